@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QSize>
 #include <QDateTime>
 #include <QTime>
 
@@ -124,8 +125,7 @@ TEST_F(StatementTest, MisuseIsReportedAsDbError) {
   s.Prepare(QString("select id from t where id = :a"));
   EXPECT_THROW(s.Bind("b", 1), DbError);
   EXPECT_THROW(s.Bind(1, 1), DbError);
-  EXPECT_THROW(s.Bind(0, QString::fromUtf8("żółw")), DbError);
-  EXPECT_THROW(s.Prepare(QString::fromUtf8("select 'ż' from t")), DbError);
+  EXPECT_THROW(s.Bind(0, QVariant::fromValue(QSize(1, 1))), DbError);
   Statement unprepared(db().transaction());
   EXPECT_THROW(unprepared.Execute(), DbError);
 }
@@ -161,6 +161,16 @@ TEST_F(StatementTest, Win1250BytesRoundTripUnchanged) {
   EXPECT_EQ(db().Value("select count(*) from t where txt = :P0", {undefined}).toInt(), 0);
   db().Exec("insert into t (id, txt) values (100, :P0)", {undefined});
   EXPECT_EQ(db().Value("select txt from t where id = 100").toByteArray(), undefined);
+}
+
+TEST_F(StatementTest, QStringTextGoesAsItsCp1250Bytes) {
+  db().Exec("insert into t (id, txt) values (1, :P0)", {QString::fromUtf8("Wejście ŁÓDŹ")});
+  EXPECT_EQ(db().Value("select txt from t").toByteArray(), QByteArray("Wej\x9C\x63ie \xA3\xD3\x44\x8F"));
+  Statement s(db().transaction());
+  s.Prepare(QString::fromUtf8("select count(*) from t where txt starting with 'Wejś'"));
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.row().value(0).toInt(), 1);
 }
 
 TEST_F(StatementTest, ExecuteProcedureGivesItsOutputRow) {

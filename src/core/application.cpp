@@ -1,0 +1,34 @@
+#include "core/application.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace core {
+
+namespace {
+QString g_title;
+QString g_help_file;
+bool g_ending = false;
+}  // namespace
+
+QString ApplicationTitle() { return g_title; }
+void SetApplicationTitle(const QString& title) { g_title = title; }
+
+QString ApplicationHelpFile() { return g_help_file; }
+void SetApplicationHelpFile(const QString& path) { g_help_file = path; }
+
+void EndProgram() {
+  g_ending = true;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    window->setEnabled(false);
+    window->hide();
+  }
+  // exit() rather than quit(): quit() would first ask the windows to close,
+  // which runs the main window's close handling.
+  QCoreApplication::exit(0);
+}
+
+bool ProgramEnding() { return g_ending; }
+void ResetProgramEnding() { g_ending = false; }
+
+}  // namespace core

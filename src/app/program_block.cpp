@@ -7,6 +7,7 @@
 #include "app/creation_table.h"
 #include "core/application.h"
 #include "core/client_check.h"
+#include "core/install_settings.h"
 #include "core/main_window.h"
 #include "platform/instance/single_instance.h"
 #include "platform/ui/message_box.h"
@@ -47,6 +48,14 @@ bool CheckDatabaseClient(const QString& library) {
   return false;
 }
 
+bool CheckInstallSettings(const QString& programFolder) {
+  core::InstallSettings install;
+  QString error;
+  if (core::LoadInstallSettings(programFolder, &install, &error)) return true;
+  PlainMessage(error);
+  return false;
+}
+
 int RunWindows() {
   int result = 0;
   try {
@@ -72,9 +81,12 @@ int ProgramMain(int argc, char** argv) {
   platform::instance::SingleInstance instance;
   if (!TakeSingleInstance(instance)) return 0;
 
-  core::SetApplicationHelpFile(QCoreApplication::applicationDirPath() + QStringLiteral("/HARVEX.HLP"));
+  core::SetApplicationHelpFile(core::ProgramFolder() + QStringLiteral("HARVEX.HLP"));
 
   if (!CheckDatabaseClient(QString::fromLatin1(core::kDatabaseClientLibrary))) return 0;
+  // Without the installation's key no stored password can be read or
+  // written, so the program does not start.
+  if (!CheckInstallSettings(core::ProgramFolder())) return 0;
 
   const int result = RunWindows();
   instance.Release();

@@ -23,6 +23,10 @@ bool TakeSingleInstance(platform::instance::SingleInstance& instance);
 // message box.
 bool CheckDatabaseClient(const QString& library);
 
+// True when the installation settings (the cipher key of stored passwords)
+// can be read from the program folder; otherwise shows why.
+bool CheckInstallSettings(const QString& programFolder);
+
 // Creates the long-lived windows in their order, shows the main window and
 // runs the message loop; frees the windows when the loop has ended. An
 // exception while they are created or the loop runs ends it silently

@@ -1,15 +1,26 @@
 #include "core/application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QWidget>
 
 namespace core {
 
 namespace {
+QString g_program_folder;
 QString g_title;
 QString g_help_file;
 bool g_ending = false;
 }  // namespace
+
+QString ProgramFolder() {
+  if (!g_program_folder.isEmpty()) return g_program_folder;
+  return QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+}
+
+void SetProgramFolder(const QString& folder) {
+  g_program_folder = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
 
 QString ApplicationTitle() { return g_title; }
 void SetApplicationTitle(const QString& title) { g_title = title; }

@@ -6,6 +6,11 @@
 
 namespace core {
 
+// The program folder (FAppDir): the folder of the program file, with a
+// trailing "/". A program block run inside another process (a test) sets it.
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
+
 // The application title (the program block sets "Dornik"; the main window's
 // title replaces it).
 QString ApplicationTitle();

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -54,7 +53,7 @@ bool TformMAIN::HasRight(QChar letter) const { return FUserRights.contains(lette
 
 void TformMAIN::FormCreate() {
   ResetPortState();
-  FAppDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+  FAppDir = core::ProgramFolder();
   LoadSettingsAtCreate();
   if (!ConnectDatabase()) {
     platform::ui::ShowMessage(this, QString(), Text("IDS_326"), platform::ui::Icon::None, platform::ui::Buttons::Ok);

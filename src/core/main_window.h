@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "core/install_settings.h"
+#include "core/settings.h"
 #include "core/shell_icons.h"
 
 class QAction;
@@ -66,6 +68,11 @@ class TformMAIN : public QMainWindow {
   // Protocol settings read at creation; the device layer takes them over.
   bool FMazoviaConversion = true;
   int FRetryCount = 100;
+  // The settings read at creation (port setup, the window's own keys, the
+  // database connection, and the settings dialog's keys until that dialog
+  // holds them) and the installation settings.
+  core::ProgramSettings FSettings;
+  core::InstallSettings FInstall;
 
   // --- Main menu -----------------------------------------------------------
   QMenuBar* RxMainMenu1;
@@ -415,6 +422,7 @@ class TformMAIN : public QMainWindow {
                              bool picture);
   void ToggleToolWindow(QDockWidget* window, QAction* item);
   void ApplyLoanCaption();
+  void FitToolWindows();
   bool HasRight(QChar letter) const;
   QString ProgramFile(const QString& name) const;
 
@@ -429,6 +437,7 @@ class TformMAIN : public QMainWindow {
   // Settings file and registry: read at creation, at the first display, and
   // written at close.
   void LoadSettingsAtCreate();
+  void LoadSettingsDialogSettings(const platform::ini::IniFile& ini);
   ShowSettings ReadSettingsAtShow();
   int SettingsLanguageChoice() const;  // the settings dialog's language item 0..4
   void SaveSettingsAtClose();
@@ -464,6 +473,8 @@ class TformMAIN : public QMainWindow {
   bool titleShown_ = false;
   int devicePanelHeight_ = 0;
   int storedGroup_ = -1;
+  bool installLoaded_ = false;
+  QString installError_;
   QSoundEffect* logoSound_ = nullptr;
   QLabel* panels_[kStatusPanelCount] = {};
 };

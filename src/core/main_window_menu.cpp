@@ -293,6 +293,8 @@ QToolButton* TformMAIN::AddToolButton(QDockWidget* window, const char* name, cor
   button->setIcon(core::MakeShellIcon(icon));
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
+  // Never narrower than its caption: a squeezed tool window would elide it.
+  button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   if (picture) {
     button->setIconSize(QSize(48, 48));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -462,6 +464,20 @@ void TformMAIN::ApplyLoanCaption() {
                                                                                       : core::ShellIcon::ReportSeals));
 }
 
+void TformMAIN::FitToolWindows() {
+  // Captions of another language have other widths: give each docked tool
+  // window the width of its buttons again.
+  QList<QDockWidget*> windows;
+  QList<int> widths;
+  for (QDockWidget* window : {toolwinDUZE, toolwinCZYTNIK, toolwinBAZY}) {
+    if (window->isFloating()) continue;
+    window->widget()->adjustSize();
+    windows << window;
+    widths << window->sizeHint().width();
+  }
+  resizeDocks(windows, widths, Qt::Horizontal);
+}
+
 bool TformMAIN::ActionShown(const QAction* action) {
   if (!action->isVisible()) return false;
   // Walk up through the menus that hold the item to the menu bar.
@@ -483,5 +499,6 @@ void TformMAIN::UpdateShortcuts() {
 void TformMAIN::Retranslate() {
   core::ApplyWindowTexts(this, platform::lang::Table::Get("main_window"));
   ApplyLoanCaption();
+  FitToolWindows();
   if (titleShown_) UpdateTitle();
 }

@@ -17,6 +17,17 @@ QString HintKey(const QString& name) { return name + QStringLiteral(".Hint"); }
 
 namespace {
 
+// Window titles show no mnemonics: "&Reports" reads "Reports", "&&" is "&".
+QString WithoutMnemonic(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;  // "&x" shows "x", "&&" shows "&"
+    out += text[i];
+  }
+  return out;
+}
+
 void ApplyCaption(QObject* object, const QString& text) {
   if (auto* action = qobject_cast<QAction*>(object)) {
     action->setText(text);
@@ -29,7 +40,7 @@ void ApplyCaption(QObject* object, const QString& text) {
   } else if (auto* box = qobject_cast<QGroupBox*>(object)) {
     box->setTitle(text);
   } else if (auto* widget = qobject_cast<QWidget*>(object)) {
-    widget->setWindowTitle(text);  // windows and tool windows
+    widget->setWindowTitle(WithoutMnemonic(text));  // windows and tool windows
   }
 }
 

@@ -20,7 +20,9 @@
 // A connection owns nothing of its transactions and statements, but closing
 // it rolls back the transactions still active on it and unprepares its
 // statements, so that objects outliving a Close() fail cleanly (DbError)
-// instead of using stale handles. Not thread-safe: one thread per connection.
+// instead of using stale handles. A connection must outlive the
+// Transaction and Statement objects made on it. Not thread-safe: one thread
+// per connection.
 
 #include <ibase.h>
 

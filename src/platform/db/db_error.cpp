@@ -1,25 +1,9 @@
 #include "platform/db/db_error.h"
 
-#include <QStringDecoder>
-
 #include "platform/fbclient/fbclient.h"
+#include "platform/text/cp1250.h"
 
 namespace platform::db {
-
-namespace {
-
-// Server texts carry object names and exception messages in the connection's
-// character set (WIN1250); plain ASCII otherwise.
-QString DecodeServerText(const QByteArray& bytes) {
-  QStringDecoder decoder("windows-1250");
-  if (decoder.isValid()) {
-    QString text = decoder.decode(bytes);
-    if (!decoder.hasError()) return text;
-  }
-  return QString::fromLatin1(bytes);
-}
-
-}  // namespace
 
 DbError::DbError(const QString& message, ISC_STATUS gdsCode, long sqlCode)
     : std::runtime_error(message.toStdString()),
@@ -41,7 +25,9 @@ QString StatusText(const ISC_STATUS* status) {
     if (!all.isEmpty()) all += '\n';
     all += buffer;
   }
-  return DecodeServerText(all);
+  // Object names and exception messages come in the connection's character
+  // set, WIN1250.
+  return platform::text::FromCp1250(all);
 }
 
 void CheckStatus(const ISC_STATUS* status) {

@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/fbclient/fbclient.h"
+#include "platform/text/cp1250.h"
 
 namespace platform::db {
 
@@ -29,20 +30,12 @@ XSQLDA* AllocSqlda(int count) {
   return sqlda;
 }
 
-QByteArray AsciiOrThrow(const QString& text, const char* what) {
-  for (QChar c : text)
-    if (c.unicode() > 0x7F)
-      throw DbError(QStringLiteral("%1 holds non-ASCII text; give cp1250 text as bytes: %2")
-                        .arg(QLatin1String(what), text));
-  return text.toLatin1();
-}
-
 QByteArray ValueText(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::QByteArray:
       return value.toByteArray();
     case QMetaType::QString:
-      return AsciiOrThrow(value.toString(), "A parameter");
+      return platform::text::ToCp1250(value.toString());
     case QMetaType::Bool:
       return value.toBool() ? "1" : "0";
     case QMetaType::Int:
@@ -139,7 +132,7 @@ void Statement::SetTransaction(Transaction& transaction) {
 }
 
 void Statement::Prepare(const QString& sql, ParamStyle style) {
-  Prepare(AsciiOrThrow(sql, "The SQL text"), style);
+  Prepare(platform::text::ToCp1250(sql), style);
 }
 
 void Statement::Prepare(const QByteArray& sql, ParamStyle style) {

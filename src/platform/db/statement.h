@@ -8,8 +8,8 @@
 // and converted by the server to the parameter's type:
 //   null QVariant        NULL (also every parameter never bound)
 //   QByteArray           the bytes as they stand (cp1250 text)
-//   QString              ASCII only (DbError otherwise: give cp1250 text
-//                        as QByteArray)
+//   QString              its cp1250 bytes (platform/text; a character
+//                        cp1250 lacks becomes "?")
 //   integers, bool       decimal ("1"/"0" for bool)
 //   double               shortest decimal form that reads back exactly
 //   QDate                "yyyy-MM-dd"
@@ -53,8 +53,8 @@ class Statement {
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
-  // Prepares the text; all parameters become null. The QString form takes
-  // ASCII text; SQL with cp1250 text goes as bytes.
+  // Prepares the text; all parameters become null. The QString form sends
+  // the text's cp1250 bytes (the connection's character set is WIN1250).
   void Prepare(const QString& sql, ParamStyle style = ParamStyle::Named);
   void Prepare(const QByteArray& sql, ParamStyle style = ParamStyle::Named);
   // Frees the server's statement; Prepare() is needed again. Never throws.

@@ -31,6 +31,10 @@ Answer ShowMessage(QWidget* parent, const QString& caption, const QString& text,
 
 // Runs dialog->exec() (or lets the responder act on the dialog instead of
 // blocking). Returns the dialog's result code (QDialog::Accepted/Rejected).
+// With a responder the dialog is shown (window-modal as exec() makes it, but
+// with no event loop of its own), the next queued action runs on it at once,
+// and the action's return value is the result; a dialog the action left open
+// is then closed with done(result). Posted events are not delivered meanwhile.
 int ExecDialog(QDialog* dialog);
 
 // Scripted answers for tests. While one exists it receives every box and
@@ -62,6 +66,7 @@ class Responder {
   std::deque<std::function<int(QDialog*)>> dialog_actions_;
   std::vector<MessageRecord> messages_;
   int dialogs_ = 0;
+  Responder* previous_;  // a responder made while another exists hides it until destroyed
 };
 
 }  // namespace platform::ui

@@ -160,7 +160,10 @@ int HexTextToInt(const QString& text) {
 QString ByteToHex(quint8 b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
 
 QString ByteToHexByTable(quint8 b) {
-  return QString{QLatin1Char(kHexDigits[b >> 4]), QLatin1Char(kHexDigits[b & 15])};
+  QString out;
+  out += QLatin1Char(kHexDigits[b >> 4]);
+  out += QLatin1Char(kHexDigits[b & 15]);
+  return out;
 }
 
 QString IntToStrZeroPad(int value, int width) {

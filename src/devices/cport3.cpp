@@ -61,7 +61,7 @@ void TCport3::ReadReply(quint8 requestLength) {
   for (;;) {
     count += line_.ReadAvailable(buffer_.data() + count, kCapacity - count);
     if (count > 0) {
-      const int r = FindReplyStart(buffer_, requestLength, echo);
+      const int r = FindReplyStart(buffer_, requestLength, echo).start;
       if (r >= 0 && IsAcceptableReply(buffer_.data() + r, count - r, addressHigh, addressLow)) break;
     }
     if (count >= kCapacity || !line_.IsOpen() || SerialLine::Clock::now() >= deadline) break;
@@ -71,8 +71,13 @@ void TCport3::ReadReply(quint8 requestLength) {
   sent_.clear();
   Refresh();
 
-  const int r = FindReplyStart(buffer_, requestLength, echo);
-  if (r < 0) return;
+  const ReplySearch found = FindReplyStart(buffer_, requestLength, echo);
+  if (found.start < 0) {
+    // Nothing behind the echo: no reply, whatever lies ahead of it.
+    if (found.echoSeen) buffer_.fill(0);
+    return;
+  }
+  const int r = found.start;
   std::copy(buffer_.begin() + r, buffer_.end(), buffer_.begin());
   std::fill(buffer_.end() - r, buffer_.end(), quint8{0});
 }

@@ -61,27 +61,30 @@ QByteArray RequestBytes(const TDeviceFrame& frame, int deviceNumber) {
   return out;
 }
 
-int FindReplyStart(const ReplyBuffer& buffer, int requestLength, const QByteArray& echo) {
+ReplySearch FindReplyStart(const ReplyBuffer& buffer, int requestLength, const QByteArray& echo) {
   const int step = requestLength + 6;
   const int size = static_cast<int>(buffer.size());
-  int echoAt = -1;
+  ReplySearch result;
+  int earliest = 0;  // the first place a reply may start
   if (!echo.isEmpty()) {
     for (int e = 0; e + echo.size() <= size; ++e) {
       if (std::memcmp(buffer.data() + e, echo.constData(), static_cast<size_t>(echo.size())) == 0) {
-        echoAt = e;
+        result.echoSeen = true;
+        earliest = e + static_cast<int>(echo.size());
         break;
       }
     }
   }
-  auto candidate = [&](int a, bool startAtEchoStart) {
-    const int r = a + step;
-    return buffer[r] == kFrameStart && r != echoAt && (!startAtEchoStart || buffer[a] == kFrameStart);
-  };
-  for (int a = 0; a <= 96 && a + step <= 100; ++a)
-    if (candidate(a, true)) return a + step;
-  for (int a = 0; a <= 96 && a + step <= 100; ++a)
-    if (candidate(a, false)) return a + step;
-  return -1;
+  for (int pass = 0; pass < 2 && result.start < 0; ++pass) {
+    for (int a = 0; a <= 96 && a + step <= 100; ++a) {
+      const int r = a + step;
+      if (r >= earliest && buffer[r] == kFrameStart && (pass == 1 || buffer[a] == kFrameStart)) {
+        result.start = r;
+        break;
+      }
+    }
+  }
+  return result;
 }
 
 bool IsAcceptableReply(const quint8* at, int available, quint8 addressHigh, quint8 addressLow) {

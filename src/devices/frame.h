@@ -78,14 +78,20 @@ QByteArray RequestBytes(const TDeviceFrame& frame, int deviceNumber);
 using ReplyBuffer = std::array<quint8, 101>;
 
 // Where the reply starts in a buffer holding the echoed request and then the
-// reply, for a request of data length L; -1 when there is none.
+// reply, for a request of data length L:
 //   1. the smallest a (a <= 96, a + L + 6 <= 100) with ":" at a and at
 //      a + L + 6 (the echo's start, then the reply's), giving a + L + 6;
-//   2. else the smallest such a with ":" at a + L + 6.
-// `echo` (the request from its ":" on) marks the first place where the
-// request's own echo lies: that place is never taken for the reply, so an
-// echo behind a late reply of an earlier attempt is not mistaken for one.
-int FindReplyStart(const ReplyBuffer& buffer, int requestLength, const QByteArray& echo);
+//   2. else the smallest such a with ":" at a + L + 6;
+//   3. else none (start -1): the buffer is checked as it is.
+// `echo` is the request from its ":" on. Where it is found in the buffer,
+// only a start behind it counts, and with none the attempt has no reply:
+// bytes ahead of the echo (a late reply of an earlier attempt) and the echo
+// itself are never taken for the reply.
+struct ReplySearch {
+  int start = -1;
+  bool echoSeen = false;
+};
+ReplySearch FindReplyStart(const ReplyBuffer& buffer, int requestLength, const QByteArray& echo);
 
 // True when the bytes from `at` (of `available`) hold a whole reply with a
 // length of at most 32, the given address and a right checksum.

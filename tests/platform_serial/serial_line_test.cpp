@@ -1,9 +1,6 @@
 #include "platform/serial/serial_line.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -11,46 +8,11 @@
 
 #include "platform/serial/com_port.h"
 #include "platform/serial/port_name.h"
+#include "support/devsim_process.h"
 
 using namespace platform::serial;
 
-namespace {
-
-// A pseudo-terminal whose master side the test plays; one slave descriptor
-// stays open so that closing the line under test gives no hang-up.
-class Pty {
- public:
-  Pty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    grantpt(master_);
-    unlockpt(master_);
-    path_ = QString::fromLocal8Bit(ptsname(master_));
-    keep_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
-    termios t{};
-    tcgetattr(keep_, &t);
-    cfmakeraw(&t);
-    tcsetattr(keep_, TCSANOW, &t);
-  }
-  ~Pty() {
-    ::close(keep_);
-    ::close(master_);
-  }
-  const QString& Path() const { return path_; }
-  void Send(const QByteArray& bytes) { ASSERT_EQ(::write(master_, bytes.constData(), bytes.size()), bytes.size()); }
-  QByteArray Received() {
-    char buf[256];
-    usleep(20000);
-    const ssize_t n = ::read(master_, buf, sizeof buf);
-    return n > 0 ? QByteArray(buf, static_cast<int>(n)) : QByteArray();
-  }
-
- private:
-  int master_ = -1;
-  int keep_ = -1;
-  QString path_;
-};
-
-}  // namespace
+using Pty = testsupport::PtyPair;
 
 TEST(SerialDevicePath, NamesOfTheSettings) {
   const struct {
@@ -67,7 +29,7 @@ TEST(SerialDevicePath, NamesOfTheSettings) {
 TEST(SerialLine, RawBytesBothWaysAndModemLinesIgnoredOnAPty) {
   Pty pty;
   SerialLine line;
-  ASSERT_TRUE(line.Open(pty.Path())) << line.ErrorText().toStdString();
+  ASSERT_TRUE(line.Open(pty.SlavePath())) << line.ErrorText().toStdString();
   LineSettings s;
   s.baudRate = 57600;
   ASSERT_TRUE(line.Configure(s)) << line.ErrorText().toStdString();
@@ -79,9 +41,7 @@ TEST(SerialLine, RawBytesBothWaysAndModemLinesIgnoredOnAPty) {
     return b;
   }();
   EXPECT_EQ(line.Write(all.constData(), all.size()), 256);
-  QByteArray got;
-  for (int i = 0; i < 10 && got.size() < 256; ++i) got += pty.Received();
-  EXPECT_EQ(got, all);  // no CR/LF translation, no flow-control bytes eaten
+  EXPECT_EQ(pty.Received(), all);  // no CR/LF translation, no flow-control bytes eaten
   pty.Send(all);
   usleep(20000);
   EXPECT_EQ(line.BytesQueued(), 256);
@@ -93,11 +53,11 @@ TEST(SerialLine, RawBytesBothWaysAndModemLinesIgnoredOnAPty) {
 TEST(SerialLine, OneHolderAtATimeAndMissingPorts) {
   Pty pty;
   SerialLine first, second;
-  ASSERT_TRUE(first.Open(pty.Path()));
-  EXPECT_FALSE(second.Open(pty.Path()));
+  ASSERT_TRUE(first.Open(pty.SlavePath()));
+  EXPECT_FALSE(second.Open(pty.SlavePath()));
   EXPECT_FALSE(second.ErrorText().isEmpty());
   first.Close();
-  EXPECT_TRUE(second.Open(pty.Path()));
+  EXPECT_TRUE(second.Open(pty.SlavePath()));
   SerialLine missing;
   EXPECT_FALSE(missing.Open(QStringLiteral("/dev/no-such-port")));
   EXPECT_FALSE(missing.IsOpen());
@@ -112,7 +72,7 @@ TEST(SerialLine, OneHolderAtATimeAndMissingPorts) {
 TEST(SerialLine, PurgeDropsWhatWasReceived) {
   Pty pty;
   SerialLine line;
-  ASSERT_TRUE(line.Open(pty.Path()));
+  ASSERT_TRUE(line.Open(pty.SlavePath()));
   pty.Send("late bytes");
   usleep(20000);
   line.PurgeInput();
@@ -122,7 +82,7 @@ TEST(SerialLine, PurgeDropsWhatWasReceived) {
 TEST(SerialLine, ReadTimeoutRules) {
   Pty pty;
   SerialLine line;
-  ASSERT_TRUE(line.Open(pty.Path()));
+  ASSERT_TRUE(line.Open(pty.SlavePath()));
   char buf[16];
   QElapsedTimer t;
 
@@ -177,7 +137,7 @@ TEST(ComPort, OpensThroughThePortNameAndThrowsWhenItCannot) {
     p.SetDtr(true);
     p.SetRts(true);
   });
-  port.SetPort(pty.Path());
+  port.SetPort(pty.SlavePath());
   port.Open();
   EXPECT_TRUE(port.Connected());
   EXPECT_EQ(afterOpen, 1);
@@ -187,7 +147,7 @@ TEST(ComPort, OpensThroughThePortNameAndThrowsWhenItCannot) {
   EXPECT_FALSE(port.Connected());
 
   ComPort held;
-  held.SetPort(pty.Path());
+  held.SetPort(pty.SlavePath());
   port.Open();
   EXPECT_THROW(held.Open(), SerialError);
   ComPort missing;

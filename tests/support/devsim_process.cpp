@@ -1,14 +1,56 @@
-#include "devsim_process.h"
+#include "support/devsim_process.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
 #ifndef TORMIC_BIN_DIR
 #error TORMIC_BIN_DIR must name the program folder of the build
 #endif
 
 namespace testsupport {
+
+PtyPair::PtyPair() {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+  path_ = QString::fromLocal8Bit(ptsname(master_));
+  keep_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios t{};
+  tcgetattr(keep_, &t);
+  cfmakeraw(&t);
+  tcsetattr(keep_, TCSANOW, &t);
+}
+
+PtyPair::~PtyPair() {
+  if (keep_ >= 0) ::close(keep_);
+  if (master_ >= 0) ::close(master_);
+}
+
+void PtyPair::Send(const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = ::write(master_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (w <= 0) return;
+    done += w;
+  }
+}
+
+QByteArray PtyPair::Received(int waitMs) {
+  QByteArray out;
+  pollfd p{master_, POLLIN, 0};
+  while (::poll(&p, 1, out.isEmpty() ? waitMs : 10) > 0) {
+    char buf[512];
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, n);
+  }
+  return out;
+}
 
 DevsimProcess::DevsimProcess() = default;
 

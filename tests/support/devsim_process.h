@@ -12,6 +12,26 @@
 
 namespace testsupport {
 
+// A pseudo-terminal whose master side the test plays itself (for cases that
+// need bytes devsim would never send). One slave descriptor stays open, so
+// that the line under test may close and reopen without a hang-up.
+class PtyPair {
+ public:
+  PtyPair();
+  ~PtyPair();
+  PtyPair(const PtyPair&) = delete;
+  PtyPair& operator=(const PtyPair&) = delete;
+  const QString& SlavePath() const { return path_; }
+  void Send(const QByteArray& bytes);
+  // What the line under test wrote, waiting up to waitMs for the first byte.
+  QByteArray Received(int waitMs = 200);
+
+ private:
+  int master_ = -1;
+  int keep_ = -1;
+  QString path_;
+};
+
 class DevsimProcess {
  public:
   // One request the simulator received on the framed protocol.

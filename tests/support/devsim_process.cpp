@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -124,6 +125,15 @@ QStringList DevsimProcess::LogLines(const QString& word) const {
   for (const QString& line : LogLines())
     if (line == word || line.startsWith(word + QLatin1Char(' '))) out << line;
   return out;
+}
+
+bool DevsimProcess::WaitForLogLines(const QString& word, int count, int timeoutMs) const {
+  QDeadlineTimer deadline(timeoutMs);
+  while (LogLines(word).size() < count) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(5);
+  }
+  return true;
 }
 
 std::vector<DevsimProcess::Request> DevsimProcess::Requests() const {

@@ -64,6 +64,9 @@ class DevsimProcess {
   // Log lines starting with the given word ("REQ", "STORE", "CMD", ...).
   QStringList LogLines(const QString& word) const;
   std::vector<Request> Requests() const;
+  // Waits until the log holds at least count lines starting with word (the
+  // simulator logs what it receives after the program has moved on).
+  bool WaitForLogLines(const QString& word, int count, int timeoutMs = 3000) const;
 
   // The path of the devsim program.
   static QString Program();

@@ -5,6 +5,8 @@
 #include "core/common.h"
 #include "core/device_panel.h"
 #include "core/main_window.h"
+#include "core/settings_dialog.h"
+#include "core/user_edit_dialog.h"
 
 namespace app {
 
@@ -23,6 +25,9 @@ const std::vector<CreationEntry>& CreationTable() {
   // settings dialog's creation loads the settings that later windows read.
   static const std::vector<CreationEntry> table = {
       {2, "TformMAIN", "formMAIN", [] { formMAIN = new TformMAIN; }, [] { Free(formMAIN); }},
+      {3, "TformKONFIG", "formKONFIG", [] { formKONFIG = new TformKONFIG(formMAIN); }, [] { Free(formKONFIG); }},
+      {8, "TformUSEREDIT", "formUSEREDIT", [] { formUSEREDIT = new TformUSEREDIT(formMAIN); },
+       [] { Free(formUSEREDIT); }},
       {9, "TformCZYTNIKDANE", "formCZYTNIKDANE", [] { formCZYTNIKDANE = new TformCZYTNIKDANE; },
        [] { Free(formCZYTNIKDANE); }},
       {21, "TCommon", "Common", [] { Common = new TCommon; }, [] { Free(Common); }},

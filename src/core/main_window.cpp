@@ -11,9 +11,12 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "core/activity_log.h"
 #include "core/application.h"
 #include "core/device_panel.h"
 #include "core/help_viewer.h"
+#include "core/rights.h"
+#include "core/settings_dialog.h"
 #include "platform/lang/lang.h"
 #include "platform/ui/message_box.h"
 
@@ -149,6 +152,14 @@ void TformMAIN::FormClose() {
   LogActivity(2);
 }
 
+bool TformMAIN::RunSettingsDialogAfterFailedConnection() {
+  return formKONFIG && formKONFIG->ShowOnPage(TformKONFIG::kProgramPage) == QDialog::Accepted;
+}
+
+void TformMAIN::ShowSettingsDialog() {
+  if (formKONFIG) formKONFIG->ShowOnPage(TformKONFIG::kProgramPage);
+}
+
 void TformMAIN::UpdateTitle(const QString&) {
   const QString database = InstallationName();
   const QString group = CurrentGroupName();
@@ -212,8 +223,6 @@ void TformMAIN::ResetPortState() {}
 bool TformMAIN::ConnectDatabase() { return true; }
 // Report engine: register the program's report functions.
 void TformMAIN::RegisterReportFunctions() {}
-// Settings dialog: shown modally on its first page after a failed connection.
-bool TformMAIN::RunSettingsDialogAfterFailedConnection() { return false; }
 // Port layer: close the device port.
 void TformMAIN::CloseDevicePort() {}
 // Current group: the stored group when it exists, else the first by name.
@@ -228,8 +237,6 @@ QString TformMAIN::InstallationName() { return QString(); }
 QString TformMAIN::CurrentGroupName() { return QString(); }
 // Byte protocol: takes the window's serial-port component.
 void TformMAIN::HandPortToByteProtocol() {}
-// Users: the login with at most three attempts.
-bool TformMAIN::Login() { return true; }
 // Schema version: check and offer the upgrade.
 bool TformMAIN::CheckDatabaseVersion() { return true; }
 // Port layer: open the device port; throws when it cannot be opened.
@@ -238,13 +245,5 @@ void TformMAIN::OpenDevicePort() {}
 bool TformMAIN::PrepareWorkingDescriptions() { return true; }
 // Descriptions: delete the staged descriptions of group -999.
 void TformMAIN::DeleteTempDescriptions() {}
-// Activity log: record the operation for the logged-in user.
-void TformMAIN::LogActivity(int) {}
 // Report engine: its own interface texts in the language.
 void TformMAIN::LoadReportEngineTexts(platform::lang::Language) {}
-// Rights: administrator right, else the warning IDS_53.
-bool TformMAIN::RequireAdmin() { return true; }
-// Rights: refuses restricted users with IDS_0.
-bool TformMAIN::CheckNotRestricted() { return true; }
-// Settings dialog: shown modally on its first page.
-void TformMAIN::ShowSettingsDialog() {}

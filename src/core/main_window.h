@@ -258,6 +258,7 @@ class TformMAIN : public QMainWindow {
 
   // --- Status bar, logo ----------------------------------------------------
   static constexpr int kStatusPanelCount = 11;
+  static constexpr int kUserPanel = 10;  // " " + the logged-in user's name
   QStatusBar* StatusBar;
   QProgressBar* pbPOSTEP;
   QWidget* ClientArea;  // the window's area below the menus and tool windows
@@ -292,6 +293,10 @@ class TformMAIN : public QMainWindow {
 
   // Closing (the window's close event): writes the settings and logs out.
   void FormClose();
+
+  // The login: at most three attempts; true when a user logged in, whose
+  // id, login, name, rights and password the window then keeps.
+  bool Login();
 
  public slots:
   // First display: runs once from the event loop after the window is shown.
@@ -457,15 +462,11 @@ class TformMAIN : public QMainWindow {
   QString InstallationName();               // data module: C_NAZWA of the installation data
   QString CurrentGroupName();               // data module: G_NAZWA of the current group
   void HandPortToByteProtocol();            // byte protocol: takes the window's serial port
-  bool Login();                             // users: login with three attempts
   bool CheckDatabaseVersion();              // schema version: check and offer the upgrade
   void OpenDevicePort();                    // port layer: open the device port (throws on failure)
   bool PrepareWorkingDescriptions();        // descriptions: working copy of the current group
   void DeleteTempDescriptions();            // descriptions: clear staging group -999
-  void LogActivity(int operation);          // activity log: record an operation
   void LoadReportEngineTexts(platform::lang::Language language);  // report engine texts
-  bool RequireAdmin();                      // rights: administrator, else warning IDS_53
-  bool CheckNotRestricted();                // rights: refuse "O" with IDS_0
   void ShowSettingsDialog();                // settings dialog on its first page, modal
 
   LoanCaption loanCaption_ = LoanCaption::Lendings;

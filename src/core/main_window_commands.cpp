@@ -13,9 +13,12 @@
 #include <cstdlib>
 
 #include "core/about_box.h"
+#include "core/activity_log.h"
 #include "core/application.h"
 #include "core/help_viewer.h"
 #include "core/main_window.h"
+#include "core/rights.h"
+#include "core/users_window.h"
 #include "platform/lang/lang.h"
 #include "platform/ui/message_box.h"
 
@@ -58,7 +61,7 @@ void TformMAIN::Ustawieniaportu1Click() {
 
 void TformMAIN::Uytkownicy1Click() {
   if (!RequireAdmin()) return;
-  // Users: the user administration window.
+  ShowUsers(this);
 }
 
 void TformMAIN::Danebazy1Click() {
@@ -204,8 +207,7 @@ void TformMAIN::Harmonogramywypoyczeniowe2Click() {
 // --- Reports ----------------------------------------------------------------
 
 void TformMAIN::Bazy1Click() {
-  const bool restrictedOnly = HasRight(u'O') && !HasRight(u'A') && !HasRight(u'K') && !HasRight(u'S');
-  if (restrictedOnly) {
+  if (IsRestrictedOnly()) {
     platform::ui::ShowMessage(this, Text("IDS_539"), Text("IDS_191"), platform::ui::Icon::Warning,
                               platform::ui::Buttons::Ok);
     return;
@@ -246,7 +248,7 @@ void TformMAIN::Edytujraport1Click() {}
 
 void TformMAIN::mnHistCzynnosciClick() {
   if (!CheckNotRestricted()) return;
-  // Activity log window.
+  ShowActivityLog(this);
 }
 
 // --- Tool buttons -----------------------------------------------------------

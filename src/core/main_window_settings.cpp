@@ -6,6 +6,7 @@
 
 #include "core/device_panel.h"
 #include "core/main_window.h"
+#include "core/settings_dialog.h"
 #include "platform/ini/ini_file.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/message_box.h"
@@ -61,6 +62,8 @@ void TformMAIN::SaveSettingsAtClose() {
     return;
   }
   core::ProgramSettings s = FSettings;
+  // The settings dialog's controls are its settings.
+  if (formKONFIG) s.options = formKONFIG->Options();
   core::WindowSettings& w = s.window;
   w.statusBar2 = PanelText(3);
   w.statusBar3 = PanelText(5);

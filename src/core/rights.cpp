@@ -1,0 +1,49 @@
+#include "core/rights.h"
+
+#include "core/main_window.h"
+#include "platform/lang/lang.h"
+#include "platform/ui/message_box.h"
+
+namespace core {
+
+bool HoldsAdmin(const QString& rights) { return rights.contains(QChar(kRightAdmin)); }
+
+bool HoldsConfigurator(const QString& rights) { return rights.contains(QChar(kRightConfigurator)); }
+
+bool HoldsAdminOrConfigurator(const QString& rights) { return HoldsAdmin(rights) || HoldsConfigurator(rights); }
+
+bool HoldsRestricted(const QString& rights) { return rights.contains(QChar(kRightRestricted)); }
+
+bool HoldsRestrictedOnly(const QString& rights) {
+  return HoldsRestricted(rights) && !HoldsAdminOrConfigurator(rights) && !rights.contains(QChar(kRightStandard));
+}
+
+QString LoggedInRights() { return formMAIN ? formMAIN->FUserRights : QString(); }
+
+namespace {
+
+// The refusal of a check: the main window's text in the warning box.
+bool Refuse(const char* key) {
+  const auto& table = platform::lang::Table::Get(QStringLiteral("main_window"));
+  platform::ui::ShowMessage(formMAIN, table.Text(QStringLiteral("IDS_539")), table.Text(QString::fromLatin1(key)),
+                            platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
+  return false;
+}
+
+}  // namespace
+
+}  // namespace core
+
+bool CheckNotRestricted() { return !core::HoldsRestricted(core::LoggedInRights()) || core::Refuse("IDS_0"); }
+
+bool RequireAdmin() { return core::HoldsAdmin(core::LoggedInRights()) || core::Refuse("IDS_53"); }
+
+bool RequireAdminOrConfigurator() {
+  return core::HoldsAdminOrConfigurator(core::LoggedInRights()) || core::Refuse("IDS_53");
+}
+
+bool IsAdmin() { return core::HoldsAdmin(core::LoggedInRights()); }
+
+bool IsAdminOrConfigurator() { return core::HoldsAdminOrConfigurator(core::LoggedInRights()); }
+
+bool IsRestrictedOnly() { return core::HoldsRestrictedOnly(core::LoggedInRights()); }

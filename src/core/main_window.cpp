@@ -15,7 +15,6 @@
 #include "core/device_panel.h"
 #include "core/help_viewer.h"
 #include "platform/lang/lang.h"
-#include "platform/ui/message_box.h"
 
 TformMAIN* formMAIN = nullptr;
 
@@ -56,7 +55,7 @@ void TformMAIN::FormCreate() {
   FAppDir = core::ProgramFolder();
   LoadSettingsAtCreate();
   if (!ConnectDatabase()) {
-    platform::ui::ShowMessage(this, QString(), Text("IDS_326"), platform::ui::Icon::None, platform::ui::Buttons::Ok);
+    core::ShowPlainMessage(this, Text("IDS_326"));
     FConnectFailed = true;
   }
 }
@@ -121,8 +120,7 @@ void TformMAIN::FormShow() {
   try {
     OpenDevicePort();
   } catch (...) {
-    platform::ui::ShowMessage(this, QString(), Text("IDS_58") + QStringLiteral("\r\r") + Text("IDS_59"),
-                              platform::ui::Icon::None, platform::ui::Buttons::Ok);
+    core::ShowPlainMessage(this, Text("IDS_58") + QStringLiteral("\r\r") + Text("IDS_59"));
   }
   if (!PrepareWorkingDescriptions()) {
     core::EndProgram();

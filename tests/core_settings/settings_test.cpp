@@ -315,10 +315,10 @@ TEST(Settings, BadFilesLoadDefaults) {
     EXPECT_EQ(s.window.currentGroup, -1);
     EXPECT_EQ(s.database.databaseName, f.folder.AppDir() + "dornik.gdb");
   }
-  // Blanks and junk around a number count as not a number.
+  // Blanks around "=" are not part of the value, so such numbers still read.
   Fixture f;
   const ProgramSettings s = f.LoadFrom("[CZYTNIK]\r\nILOSC_PROB= 5\r\nGRUPA=12\r\n");
-  EXPECT_EQ(s.window.retryCount, 5);  // blanks after "=" are not part of the value
+  EXPECT_EQ(s.window.retryCount, 5);
   EXPECT_EQ(s.window.currentGroup, 12);
 }
 

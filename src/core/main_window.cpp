@@ -3,13 +3,10 @@
 
 #include "core/main_window.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include "core/application.h"
 #include "core/device_panel.h"
@@ -120,7 +117,8 @@ void TformMAIN::FormShow() {
   try {
     OpenDevicePort();
   } catch (...) {
-    core::ShowPlainMessage(this, Text("IDS_58") + QStringLiteral("\r\r") + Text("IDS_59"));
+    // The two line breaks between the texts (carriage returns on Windows).
+    core::ShowPlainMessage(this, Text("IDS_58") + QStringLiteral("\n\n") + Text("IDS_59"));
   }
   if (!PrepareWorkingDescriptions()) {
     core::EndProgram();

@@ -1,0 +1,14 @@
+#pragma once
+// Port names as the settings store them ("COM1", "COM3", ...) and the device
+// files of this system.
+
+#include <QString>
+
+namespace platform::serial {
+
+// A name that starts with "/" is a device path and used as given (so a
+// pseudo-terminal works); "COMn" (any letter case, blanks around ignored,
+// n >= 1) is /dev/ttyS(n-1); any other name means COM1, /dev/ttyS0.
+QString SerialDevicePath(const QString& portName);
+
+}  // namespace platform::serial

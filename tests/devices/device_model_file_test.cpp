@@ -1,0 +1,87 @@
+// "czytniki.ini": defaults, write-back and model sections.
+#include "devices/device_model_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/ini/ini_file.h"
+
+using namespace devices;
+
+namespace {
+
+class ModelFile : public ::testing::Test {
+ protected:
+  QString Path() const { return dir_.filePath(QString::fromLatin1(kDeviceModelFileName)); }
+  void Write(const QByteArray& text) {
+    QFile f(Path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  QByteArray Read() const {
+    QFile f(Path());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QTemporaryDir dir_;
+};
+
+}  // namespace
+
+TEST_F(ModelFile, AFreshFolderGetsTheKeysWithTheirDefaults) {
+  DeviceModelFile file(Path());
+  EXPECT_EQ(file.BaudRate(), 57600);
+  EXPECT_EQ(file.AnswerDelay(), 30);
+  const ModelCapacities m = file.ReadModel(QStringLiteral("10C0"));
+  EXPECT_EQ(m.points, 511);
+  EXPECT_EQ(m.events, 65536);
+  EXPECT_EQ(m.kind, kKindRecorder);
+  EXPECT_EQ(Read(), QByteArray("[MAIN]\r\npredkosc=57600\r\nzwloka=30\r\n\r\n"
+                               "[10C0]\r\npunkty=511\r\nzapisy=65536\r\ngrupa=2\r\n"))
+      << Read().toStdString();
+}
+
+TEST_F(ModelFile, ValuesInTheFileAreUsedAndMissingKeysAdded) {
+  Write("[MAIN]\r\nzwloka=80\r\n[10A0]\r\ngrupa=1\r\nzapisy=abc\r\n");
+  DeviceModelFile file(Path());
+  EXPECT_EQ(file.AnswerDelay(), 80);
+  EXPECT_EQ(file.BaudRate(), 57600);
+  const ModelCapacities m = file.ReadModel(QStringLiteral("10A0"));
+  EXPECT_EQ(m.kind, kKindAdapter);
+  EXPECT_EQ(m.events, 4096) << "not a number: the default";
+  const platform::ini::IniFile ini(Path());
+  EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("predkosc"), {}), QStringLiteral("57600"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("10A0"), QStringLiteral("zapisy"), {}), QStringLiteral("4096"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("10A0"), QStringLiteral("punkty"), {}), QStringLiteral("511"));
+}
+
+TEST_F(ModelFile, IdsThatAreNotFourLettersOrDigitsUseTheDefaultSection) {
+  const struct {
+    const char* id;
+    const char* section;
+  } cases[] = {{"10C0", "10C0"}, {"10s0", "10s0"}, {"", "err"}, {"10C", "err"},
+               {"1]C0", "err"},  {"1=C0", "err"},  {" 10C", "err"}, {"10C0X", "err"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(DeviceModelFile::SectionOf(QString::fromLatin1(c.id)), QString::fromLatin1(c.section)) << c.id;
+  DeviceModelFile file(Path());
+  file.ReadModel(QStringLiteral("]\r\n[MAIN"));
+  const platform::ini::IniFile ini(Path());
+  EXPECT_EQ(ini.SectionNames(), QStringList{QStringLiteral("err")});
+}
+
+TEST_F(ModelFile, TheCollectorsDefaultEventCapacity) {
+  EXPECT_EQ(DeviceModelFile::DefaultRecordCapacity(QStringLiteral(" 10c0 ")), 65536);
+  EXPECT_EQ(DeviceModelFile::DefaultRecordCapacity(QStringLiteral("10A0")), 4096);
+  EXPECT_EQ(DeviceModelFile::DefaultRecordCapacity({}), 4096);
+}
+
+TEST_F(ModelFile, ModelGroupReadsWithoutWriting) {
+  DeviceModelFile file(Path());
+  EXPECT_EQ(file.ModelGroup(QStringLiteral("10S0")), kKindRecorder);
+  EXPECT_FALSE(QFile::exists(Path()));
+  Write("[10S0]\r\ngrupa=4\r\n[err]\r\ngrupa=3\r\n");
+  EXPECT_EQ(file.ModelGroup(QStringLiteral("10S0")), kKindSeal);
+  EXPECT_EQ(file.ModelGroup({}), kKindCollector);
+  EXPECT_EQ(Read(), QByteArray("[10S0]\r\ngrupa=4\r\n[err]\r\ngrupa=3\r\n"));
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The simulated device: its memory, its fault switches, the line it talks
+// on, and the two protocol engines.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace devsim {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Clock {
+  int year = 2025, month = 1, day = 1, hour = 0, minute = 0, second = 0, weekday = 0;
+};
+
+// One event slot: framed and byte-protocol forms of one record.
+struct EventSlot {
+  enum class State { Record, Skipped } state = State::Record;
+  std::array<uint8_t, 16> framed{};
+  std::array<uint8_t, 10> byteForm{};
+};
+
+// Point slots (1-based) and configuration entries (1..80) of one memory bank.
+struct Bank {
+  std::map<int, std::array<uint8_t, 32>> points;
+  std::map<int, std::array<uint8_t, 100>> entries;
+};
+
+struct Fault {
+  std::string kind;
+  int from = 1;     // first request it applies to (1-based)
+  int count = -1;   // requests it applies to; -1: all from `from` on
+  int ms = 0;       // delay of late_reply, pause of split_reply
+  bool AppliesTo(int request) const {
+    return request >= from && (count < 0 || request < from + count);
+  }
+};
+
+struct Scenario {
+  std::string device = "recorder";
+  bool framed = true;
+  int baud = 57600;
+  bool pace = false;
+  int pointCapacity = 511;
+  int eventCapacity = 4096;
+  Clock clock;
+  int readingMode = 0;
+  int battery = 37;
+  int temperature = 20;
+  Bank main;
+  Bank bank;  // a collector's second bank
+  std::map<int, EventSlot> events;
+  std::vector<Fault> faults;
+};
+
+// Reads a scenario file; on error returns false with a message naming the line.
+bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error);
+
+// The 100-byte form of an entry text: the text, two zero bytes, blanks to
+// byte 94, zeros in 95..99 (the form the program writes entries in).
+std::array<uint8_t, 100> EntryBytes(const Bytes& text);
+// A free point slot: 32 bytes FFh.
+std::array<uint8_t, 32> FreeSlot();
+
+uint8_t ToBcd(int v);
+int FromBcd(uint8_t b);
+
+// The master side of the pseudo-terminal, with pacing and the log.
+class Line {
+ public:
+  Line(int masterFd, bool pace, int baud, const std::string& logPath);
+  ~Line();
+  int Fd() const { return fd_; }
+  // Sends bytes; paced at the baud rate (one deadline per byte) when asked.
+  void Send(const Bytes& bytes);
+  // Waits up to timeoutMs (-1: until stopped) for bytes and appends them;
+  // false when nothing came (time-out or stop).
+  bool Receive(Bytes& into, int timeoutMs);
+  // Reads one byte, -1 when none came within timeoutMs.
+  int ReceiveByte(int timeoutMs);
+  void SleepMs(int ms);
+  void Log(const std::string& text);
+
+ private:
+  int fd_;
+  bool pace_;
+  double byteSeconds_;
+  double lineFreeAt_ = 0;
+  FILE* log_ = nullptr;
+  Bytes pending_;  // bytes received ahead of a single-byte read
+};
+
+std::string Hex(const uint8_t* data, size_t n);
+inline std::string Hex(const Bytes& b) { return Hex(b.data(), b.size()); }
+bool StopRequested();
+
+void RunFramedDevice(Scenario& scenario, Line& line);
+void RunByteDevice(Scenario& scenario, Line& line);
+
+}  // namespace devsim

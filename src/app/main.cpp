@@ -1,9 +1,3 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/program_block.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow w;
-  w.show();
-  return app.exec();
-}
+int main(int argc, char** argv) { return app::ProgramMain(argc, argv); }

@@ -17,7 +17,7 @@
 //   QDateTime            "yyyy-MM-dd hh:mm:ss.zzz" of its own date and time
 // A parameter of BLOB type gets the value's bytes written into a new blob.
 //
-// Execute() starts the transaction when it is not active. A SELECT (or a
+// Prepare() and Execute() start the transaction when it is not active. A SELECT (or a
 // selectable procedure) opens a cursor read with Fetch(); EXECUTE PROCEDURE
 // with outputs gives one row through Fetch(); other statements give none.
 // Rows: row.h. Errors: DbError (db_error.h), with the statement text.

@@ -1,0 +1,25 @@
+#pragma once
+// The data modules and long-lived windows created at start, in their fixed
+// order. Each entry creates one of them under its global name; windows of
+// later subsystems join the table at their place in the order.
+
+#include <vector>
+
+namespace app {
+
+struct CreationEntry {
+  int position;            // place in the start-up order (1 to 22)
+  const char* className;   // e.g. "TformMAIN"
+  const char* globalName;  // e.g. "formMAIN"
+  void (*create)();
+  void (*destroy)();
+};
+
+const std::vector<CreationEntry>& CreationTable();
+
+// Creates every entry in order. An exception stops the creation and passes on.
+void CreateLongLivedWindows();
+// Frees them in reverse order (after the message loop has ended).
+void DestroyLongLivedWindows();
+
+}  // namespace app

@@ -1,0 +1,92 @@
+#include "app/program_block.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <exception>
+
+#include "app/creation_table.h"
+#include "core/application.h"
+#include "core/client_check.h"
+#include "core/install_settings.h"
+#include "core/main_window.h"
+#include "platform/instance/single_instance.h"
+
+namespace app {
+
+namespace {
+
+void PlainMessage(const QString& text) { core::ShowPlainMessage(nullptr, text); }
+
+// Initialisation of the units, before the program block runs. Call points of
+// later subsystems: the report engine's Polish interface texts, the framed
+// protocol's port object, the mail settings.
+void InitialiseUnits() {}
+
+}  // namespace
+
+bool TakeSingleInstance(platform::instance::SingleInstance& instance) {
+  switch (instance.Acquire()) {
+    case platform::instance::SingleInstance::Result::Acquired:
+      return true;
+    case platform::instance::SingleInstance::Result::Running:
+      PlainMessage(QString::fromUtf8(kAlreadyRunning));
+      return false;
+    case platform::instance::SingleInstance::Result::Failed:
+      PlainMessage(instance.ErrorText());
+      return false;
+  }
+  return false;
+}
+
+bool CheckDatabaseClient(const QString& library) {
+  if (core::DatabaseClientInstalled(library)) return true;
+  PlainMessage(QString::fromUtf8(kNoDatabaseClient));
+  return false;
+}
+
+bool CheckInstallSettings(const QString& programFolder) {
+  core::InstallSettings install;
+  QString error;
+  if (core::LoadInstallSettings(programFolder, &install, &error)) return true;
+  PlainMessage(error);
+  return false;
+}
+
+int RunWindows() {
+  int result = 0;
+  try {
+    CreateLongLivedWindows();
+    // Maximized; without a window manager the available area is the size.
+    if (const QScreen* screen = formMAIN->screen()) formMAIN->setGeometry(screen->availableGeometry());
+    formMAIN->showMaximized();
+    result = QApplication::exec();
+  } catch (const std::exception&) {
+    result = 1;
+  }
+  DestroyLongLivedWindows();
+  return result;
+}
+
+int ProgramMain(int argc, char** argv) {
+  InitialiseUnits();
+  QApplication application(argc, argv);
+  QCoreApplication::setApplicationVersion(QStringLiteral(TORMIC_VERSION));
+  core::SetApplicationTitle(QStringLiteral("Dornik"));
+  QCoreApplication::processEvents();
+
+  platform::instance::SingleInstance instance;
+  if (!TakeSingleInstance(instance)) return 0;
+
+  core::SetApplicationHelpFile(core::ProgramFolder() + QStringLiteral("HARVEX.HLP"));
+
+  if (!CheckDatabaseClient(QString::fromLatin1(core::kDatabaseClientLibrary))) return 0;
+  // Without the installation's key no stored password can be read or
+  // written, so the program does not start.
+  if (!CheckInstallSettings(core::ProgramFolder())) return 0;
+
+  const int result = RunWindows();
+  instance.Release();
+  return result;
+}
+
+}  // namespace app

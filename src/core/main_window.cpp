@@ -1,0 +1,246 @@
+// The main window's life cycle: creation, first display and closing, the
+// window title and the device panel.
+
+#include "core/main_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "core/application.h"
+#include "core/device_panel.h"
+#include "core/help_viewer.h"
+#include "platform/lang/lang.h"
+
+TformMAIN* formMAIN = nullptr;
+
+namespace {
+constexpr const char* kTable = "main_window";
+}  // namespace
+
+TformMAIN::TformMAIN(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("formMAIN");
+  setWindowIcon(core::MakeShellIcon(core::ShellIcon::Application));
+  setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+  BuildMenus();
+  BuildToolWindows();
+  BuildStatusBar();
+  BuildClientArea();
+  // The layout of a window without a current group: that of mode 0.
+  ApplyGroupMode(0);
+  AdaptLoanItems(0, true);
+  Retranslate();
+  connect(&platform::lang::Dispatcher::Instance(), &platform::lang::Dispatcher::LanguageChanged, this,
+          &TformMAIN::siLang1ChangeLanguage);
+  resize(1180, 720);
+  FormCreate();
+}
+
+TformMAIN::~TformMAIN() {
+  if (formMAIN == this) formMAIN = nullptr;
+}
+
+QString TformMAIN::Text(const QString& key) const { return platform::lang::Table::Get(kTable).Text(key); }
+
+QString TformMAIN::ProgramFile(const QString& name) const { return FAppDir + name; }
+
+bool TformMAIN::HasRight(QChar letter) const { return FUserRights.contains(letter); }
+
+void TformMAIN::FormCreate() {
+  ResetPortState();
+  FAppDir = core::ProgramFolder();
+  LoadSettingsAtCreate();
+  if (!ConnectDatabase()) {
+    core::ShowPlainMessage(this, Text("IDS_326"));
+    FConnectFailed = true;
+  }
+}
+
+void TformMAIN::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // The first-display steps run from the event loop, so that ending the
+  // program in any of them leaves the loop at once.
+  QMetaObject::invokeMethod(this, &TformMAIN::FormShow, Qt::QueuedConnection);
+}
+
+void TformMAIN::FormShow() {
+  if (core::ProgramEnding()) return;
+  lVersionTest->clear();
+  RegisterReportFunctions();
+
+  if (FConnectFailed) {
+    if (!RunSettingsDialogAfterFailedConnection() || FReconnectFailed) {
+      try {
+        CloseDevicePort();
+      } catch (...) {
+      }
+      core::EndProgram();
+      return;
+    }
+    FConnectFailed = false;
+  }
+
+  const ShowSettings stored = ReadSettingsAtShow();
+  RestoreCurrentGroup(stored.group);
+  if (stored.deviceSerial.contains(QLatin1String("10S0")) && formCZYTNIKDANE) {
+    formCZYTNIKDANE->Temperatura->hide();
+    formCZYTNIKDANE->labTryb->hide();
+    formCZYTNIKDANE->Label5->hide();
+  }
+
+  const auto language = platform::lang::LanguageFromNumber(SettingsLanguageChoice() + 1);
+  auto& dispatcher = platform::lang::Dispatcher::Instance();
+  if (dispatcher.ActiveLanguage() != language) dispatcher.SetActiveLanguage(language);
+
+  FillDevicePanel();
+  PlaceDevicePanel(155);
+  if (formCZYTNIKDANE) formCZYTNIKDANE->show();
+
+  HandPortToByteProtocol();
+  FConfigEdited = false;
+
+  UpdateTitle();
+  titleShown_ = true;
+
+  if (!Login()) {
+    core::EndProgram();
+    return;
+  }
+  ApplyRightsToMenus();
+  if (!CheckDatabaseVersion()) {
+    core::EndProgram();
+    return;
+  }
+  try {
+    OpenDevicePort();
+  } catch (...) {
+    // The two line breaks between the texts (carriage returns on Windows).
+    core::ShowPlainMessage(this, Text("IDS_58") + QStringLiteral("\n\n") + Text("IDS_59"));
+  }
+  if (!PrepareWorkingDescriptions()) {
+    core::EndProgram();
+    return;
+  }
+  DeleteTempDescriptions();
+  AdaptLoanItems(CurrentGroupMode(), true);
+}
+
+void TformMAIN::closeEvent(QCloseEvent* event) {
+  if (core::ProgramEnding()) {
+    event->accept();
+    return;
+  }
+  FormClose();
+  event->accept();
+  // The close is never refused; the program ends with its main window even
+  // while a help viewer is still open.
+  QCoreApplication::exit(0);
+}
+
+void TformMAIN::FormClose() {
+  SaveSettingsAtClose();
+  LogActivity(2);
+}
+
+void TformMAIN::UpdateTitle(const QString&) {
+  const QString database = InstallationName();
+  const QString group = CurrentGroupName();
+  const QString title = QStringLiteral("VELMARA  ") + QStringLiteral("    ") + Text("IDS_7") + QLatin1Char(' ') + group +
+                        QStringLiteral(",   ") + Text("IDS_8") + QLatin1Char(' ') + database;
+  setWindowTitle(title);
+  core::SetApplicationTitle(title);
+}
+
+void TformMAIN::FillDevicePanel() {
+  TformCZYTNIKDANE* panel = formCZYTNIKDANE;
+  if (!panel) return;
+  panel->setParent(ClientArea);
+  panel->lbNRSER->setText(FLastDeviceSerial);
+  panel->lbWERSJA->setText(FLastDeviceVersion);
+  panel->lbNAZWA->setText(FLastDeviceName);
+  panel->lbNUMER->setText(FLastDeviceNumber);
+  if (panel->lbNAZWA->text().trimmed().isEmpty()) panel->lbNAZWA->setText(Text("IDS_57"));
+}
+
+void PlaceDevicePanel(int height) {
+  TformCZYTNIKDANE* panel = formCZYTNIKDANE;
+  if (!panel || !formMAIN) return;
+  // The panel sits in the window's client area, anchored at its right edge.
+  QWidget* area = panel->parentWidget() ? panel->parentWidget() : formMAIN->ClientArea;
+  panel->setGeometry(area->width() - 280, 50, 270, height);
+  panel->raise();
+}
+
+bool TformMAIN::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == imLOGO && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    imLOGOClick();
+    return true;
+  }
+  if (watched == ClientArea && event->type() == QEvent::Resize && formCZYTNIKDANE &&
+      formCZYTNIKDANE->parentWidget() == ClientArea) {
+    PlaceDevicePanel(formCZYTNIKDANE->height());
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TformMAIN::WeekdayName(int day, QString& text) const {
+  static const char* const kKeys[] = {"IDS_51", "IDS_52", "IDS_54", "IDS_61", "IDS_64", "IDS_66", "IDS_69", "IDS_51"};
+  if (day >= 0 && day <= 7) text = Text(QString::fromLatin1(kKeys[day]));
+}
+
+void TformMAIN::siLang1ChangeLanguage(platform::lang::Language language) {
+  Retranslate();
+  // An open help viewer follows with the help file of the new language.
+  auto* viewer = findChild<core::HelpViewer*>(QString(), Qt::FindDirectChildrenOnly);
+  if (viewer && viewer->isVisible()) Pomoc1Click();
+  LoadReportEngineTexts(language);
+}
+
+// --- Call points of steps whose parts come later ---------------------------
+
+// Port layer: no port open, connection type the port was opened with -1.
+void TformMAIN::ResetPortState() {}
+// Data module: connect dm.dbDORNIK with the loaded settings and open tbCONFIG.
+bool TformMAIN::ConnectDatabase() { return true; }
+// Report engine: register the program's report functions.
+void TformMAIN::RegisterReportFunctions() {}
+// Settings dialog: shown modally on its first page after a failed connection.
+bool TformMAIN::RunSettingsDialogAfterFailedConnection() { return false; }
+// Port layer: close the device port.
+void TformMAIN::CloseDevicePort() {}
+// Current group: the stored group when it exists, else the first by name.
+void TformMAIN::RestoreCurrentGroup(int storedGroup) { storedGroup_ = storedGroup; }
+// Current group: its id (until the current group exists, the stored one).
+int TformMAIN::CurrentGroup() const { return storedGroup_; }
+// Current group: its mode (no group current gives mode 0).
+int TformMAIN::CurrentGroupMode() const { return 0; }
+// Data module: installation name C_NAZWA of tbCONFIG.
+QString TformMAIN::InstallationName() { return QString(); }
+// Data module: G_NAZWA of the current group in tbGRUPYCZ.
+QString TformMAIN::CurrentGroupName() { return QString(); }
+// Byte protocol: takes the window's serial-port component.
+void TformMAIN::HandPortToByteProtocol() {}
+// Users: the login with at most three attempts.
+bool TformMAIN::Login() { return true; }
+// Schema version: check and offer the upgrade.
+bool TformMAIN::CheckDatabaseVersion() { return true; }
+// Port layer: open the device port; throws when it cannot be opened.
+void TformMAIN::OpenDevicePort() {}
+// Descriptions: rebuild the working copy of the current group.
+bool TformMAIN::PrepareWorkingDescriptions() { return true; }
+// Descriptions: delete the staged descriptions of group -999.
+void TformMAIN::DeleteTempDescriptions() {}
+// Activity log: record the operation for the logged-in user.
+void TformMAIN::LogActivity(int) {}
+// Report engine: its own interface texts in the language.
+void TformMAIN::LoadReportEngineTexts(platform::lang::Language) {}
+// Rights: administrator right, else the warning IDS_53.
+bool TformMAIN::RequireAdmin() { return true; }
+// Rights: refuses restricted users with IDS_0.
+bool TformMAIN::CheckNotRestricted() { return true; }
+// Settings dialog: shown modally on its first page.
+void TformMAIN::ShowSettingsDialog() {}

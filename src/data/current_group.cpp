@@ -1,11 +1,11 @@
 #include "data/current_group.h"
 
+#include "core/application.h"
 #include "data/db_tormic.h"
 #include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "platform/db/db_error.h"
 #include "platform/lang/lang.h"
-#include "platform/ui/message_box.h"
 
 namespace data {
 
@@ -102,10 +102,8 @@ int CurrentGroup::ReaderNumberOrAskGroup() {
     bool ok = false;
     const int number = text.toInt(&ok);
     if (ok) return number;
-    platform::ui::ShowMessage(nullptr, QString(),
-                              platform::lang::Tr(QString::fromLatin1(kEditorTable),
-                                                 QStringLiteral("IDS_0")),
-                              platform::ui::Icon::None, platform::ui::Buttons::Ok);
+    core::ShowPlainMessage(nullptr, platform::lang::Tr(QString::fromLatin1(kEditorTable),
+                                                       QStringLiteral("IDS_0")));
     return 0;
   }
   AskGroup();

@@ -92,8 +92,8 @@ class CurrentGroup {
   // Group choice with formKTGRUPA: the chosen group becomes current.
   void AskGroup();
 
-  // Before the editor window makes -999 current at its creation.
-  int FCurrentGroup = 0;
+  // No group is current until the start-up restores one.
+  int FCurrentGroup = kNoGroup;
   quint8 FCurrentMode = 0;
 };
 

@@ -130,7 +130,7 @@ void MoveConfigToGroup(int sourceGroup, int targetGroup) {
 void CopyConfigToGroup(int sourceGroup, int targetGroup) {
   ExecSql(QStringLiteral(
               "INSERT INTO KONFIGURACJA(KON_POLE, KON_WARTOSC, KON_KTOREK, KON_GRUPA) SELECT "
-              "KON_POLE, KON_WARTOSC, KON_KTOREK, CAST(:DOGR AS INTEGER) FROM KONFIGURACJA "
+              "KON_POLE, KON_WARTOSC, KON_KTOREK, :DOGR FROM KONFIGURACJA "
               "WHERE KON_GRUPA = :ZGR"),
           {targetGroup, sourceGroup});
 }
@@ -138,7 +138,7 @@ void CopyConfigToGroup(int sourceGroup, int targetGroup) {
 void CopyPointStatuses(int sourceGroup, int targetGroup) {
   ExecSql(QStringLiteral(
               "INSERT INTO STATUS_PUNKTU(SP_STATUS, SP_PUNKT, SP_GRUPA, SP_MAXCZAS) SELECT "
-              "SP_STATUS, SP_PUNKT, CAST(:DOGR AS INTEGER), SP_MAXCZAS FROM STATUS_PUNKTU "
+              "SP_STATUS, SP_PUNKT, :DOGR, SP_MAXCZAS FROM STATUS_PUNKTU "
               "WHERE SP_GRUPA = :ZGR"),
           {targetGroup, sourceGroup});
 }
@@ -149,8 +149,8 @@ void CopyPointDescriptions(int sourceVersion, int targetVersion, int sourceGroup
   ExecSql(QStringLiteral(
               "insert into info(i_kodkarty,i_nazwakarty,i_llas,i_kasowanie,i_wersja, i_personal, "
               "i_grupa, i_obchodowy, i_inicjujacy, i_harmonogram, i_incydent, i_wypozyczeniowy)"
-              " select i_kodkarty, i_nazwakarty, i_llas, i_kasowanie, CAST(:P0 AS SMALLINT), "
-              "i_personal, CAST(:P1 AS INTEGER), i_obchodowy, i_inicjujacy, i_harmonogram, "
+              " select i_kodkarty, i_nazwakarty, i_llas, i_kasowanie, :P0, "
+              "i_personal, :P1, i_obchodowy, i_inicjujacy, i_harmonogram, "
               "i_incydent, i_wypozyczeniowy from info where i_wersja= :P2 and i_grupa = :P3"),
           {targetVersion, targetGroup, sourceVersion, sourceGroup});
 }

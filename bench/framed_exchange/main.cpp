@@ -35,7 +35,11 @@ double RawBaseline(platform::serial::SerialLine& line, int exchanges) {
     char buf[64];
     int got = 0;
     const auto deadline = platform::serial::SerialLine::Clock::now() + std::chrono::seconds(1);
-    while (got < kBytesPerExchange && line.WaitReadable(deadline)) got += line.ReadAvailable(buf + got, 64 - got);
+    while (got < kBytesPerExchange && line.WaitReadable(deadline)) {
+      const int n = line.ReadAvailable(buf + got, 64 - got);
+      if (n < 0) break;
+      got += n;
+    }
   }
   return exchanges / (t.nsecsElapsed() / 1e9);
 }

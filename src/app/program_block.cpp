@@ -10,16 +10,12 @@
 #include "core/install_settings.h"
 #include "core/main_window.h"
 #include "platform/instance/single_instance.h"
-#include "platform/ui/message_box.h"
 
 namespace app {
 
 namespace {
 
-void PlainMessage(const QString& text) {
-  platform::ui::ShowMessage(nullptr, core::ApplicationTitle(), text, platform::ui::Icon::None,
-                            platform::ui::Buttons::Ok);
-}
+void PlainMessage(const QString& text) { core::ShowPlainMessage(nullptr, text); }
 
 // Initialisation of the units, before the program block runs. Call points of
 // later subsystems: the report engine's Polish interface texts, the framed

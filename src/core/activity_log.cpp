@@ -12,6 +12,7 @@
 
 #include "core/data_access.h"
 #include "core/main_window.h"
+#include "core/message_boxes.h"
 #include "core/window_texts.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
@@ -229,11 +230,7 @@ void TformHistCzynnosci::btRAPORT2Click() {
   } catch (...) {
     shown = false;
   }
-  if (!shown) {
-    const auto& main = platform::lang::Table::Get(QStringLiteral("main_window"));
-    platform::ui::ShowMessage(this, main.Text(QStringLiteral("IDS_539")), Texts().Text(QStringLiteral("IDS_20")),
-                              platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
-  }
+  if (!shown) core::ShowWarning(Texts().Text(QStringLiteral("IDS_20")), this);
 }
 
 void ShowActivityLog(QWidget* owner) {

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QWidget>
 
+#include "platform/ui/message_box.h"
+
 namespace core {
 
 namespace {
@@ -27,6 +29,10 @@ void SetApplicationTitle(const QString& title) { g_title = title; }
 
 QString ApplicationHelpFile() { return g_help_file; }
 void SetApplicationHelpFile(const QString& path) { g_help_file = path; }
+
+void ShowPlainMessage(QWidget* parent, const QString& text) {
+  platform::ui::ShowMessage(parent, g_title, text, platform::ui::Icon::None, platform::ui::Buttons::Ok);
+}
 
 void EndProgram() {
   g_ending = true;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace core {
 
 // The program folder (FAppDir): the folder of the program file, with a
@@ -19,6 +21,9 @@ void SetApplicationTitle(const QString& title);
 // The help file that the help command shows.
 QString ApplicationHelpFile();
 void SetApplicationHelpFile(const QString& path);
+
+// A plain message box: captioned with the application title, no icon, OK.
+void ShowPlainMessage(QWidget* parent, const QString& text);
 
 // Ends the program: hides and disables every window, so none stays usable,
 // and asks every running event loop to leave. The caller's handler goes on

@@ -3,11 +3,12 @@
 #include "core/login.h"
 
 #include "core/activity_log.h"
+#include "core/application.h"
 #include "core/data_access.h"
 #include "core/login_dialog.h"
 #include "core/main_window.h"
 #include "platform/dataset/dataset.h"
-#include "platform/ui/message_box.h"
+#include "platform/db/db_error.h"
 
 namespace core {
 
@@ -53,7 +54,15 @@ StoredPassword StoredUserPassword(const QString& login) {
 }
 
 bool TformMAIN::Login() {
-  platform::dataset::Dataset& users = OpenUsersQuery();
+  platform::dataset::Dataset* query = nullptr;
+  try {
+    query = &OpenUsersQuery();
+  } catch (const platform::db::DbError& e) {
+    // Without the users nobody can log in: say why, and the caller ends.
+    core::ShowPlainMessage(this, e.message());
+    return false;
+  }
+  platform::dataset::Dataset& users = *query;
   constexpr int kAttempts = 3;
   std::optional<core::UserRecord> user;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -62,7 +71,7 @@ bool TformMAIN::Login() {
     user = core::FindActiveUser(users, login, core::UserPasswordKey());
     if (core::PasswordMatches(user, password)) break;
     user.reset();
-    platform::ui::ShowMessage(this, QString(), Text("IDS_800"), platform::ui::Icon::None, platform::ui::Buttons::Ok);
+    core::ShowPlainMessage(this, Text("IDS_800"));
   }
   if (!user) return false;
   FUserId = user->id;

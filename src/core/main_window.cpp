@@ -3,13 +3,10 @@
 
 #include "core/main_window.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include "core/activity_log.h"
 #include "core/application.h"
@@ -18,7 +15,6 @@
 #include "core/rights.h"
 #include "core/settings_dialog.h"
 #include "platform/lang/lang.h"
-#include "platform/ui/message_box.h"
 
 TformMAIN* formMAIN = nullptr;
 
@@ -59,7 +55,7 @@ void TformMAIN::FormCreate() {
   FAppDir = core::ProgramFolder();
   LoadSettingsAtCreate();
   if (!ConnectDatabase()) {
-    platform::ui::ShowMessage(this, QString(), Text("IDS_326"), platform::ui::Icon::None, platform::ui::Buttons::Ok);
+    core::ShowPlainMessage(this, Text("IDS_326"));
     FConnectFailed = true;
   }
 }
@@ -124,8 +120,8 @@ void TformMAIN::FormShow() {
   try {
     OpenDevicePort();
   } catch (...) {
-    platform::ui::ShowMessage(this, QString(), Text("IDS_58") + QStringLiteral("\r\r") + Text("IDS_59"),
-                              platform::ui::Icon::None, platform::ui::Buttons::Ok);
+    // The two line breaks between the texts (carriage returns on Windows).
+    core::ShowPlainMessage(this, Text("IDS_58") + QStringLiteral("\n\n") + Text("IDS_59"));
   }
   if (!PrepareWorkingDescriptions()) {
     core::EndProgram();

@@ -9,7 +9,7 @@
 #include "core/settings_dialog.h"
 #include "platform/ini/ini_file.h"
 #include "platform/registry/registry.h"
-#include "platform/ui/message_box.h"
+#include "core/application.h"
 
 void TformMAIN::LoadSettingsAtCreate() {
   installLoaded_ = core::LoadInstallSettings(FAppDir, &FInstall, &installError_);
@@ -58,7 +58,7 @@ void TformMAIN::SaveSettingsAtClose() {
   if (!installLoaded_) {
     // Without the installation's cipher key the stored password would be
     // overwritten with one nobody can read: leave the files as they are.
-    platform::ui::ShowMessage(this, QString(), installError_, platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
+    core::ShowPlainMessage(this, installError_);
     return;
   }
   core::ProgramSettings s = FSettings;
@@ -81,5 +81,5 @@ void TformMAIN::SaveSettingsAtClose() {
   w.showDeviceToolWindow = !toolwinCZYTNIK->isHidden();
   QString error;
   if (!core::SaveProgramSettingsFiles(FAppDir, s, FInstall, &error))
-    platform::ui::ShowMessage(this, QString(), error, platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
+    core::ShowPlainMessage(this, error);
 }

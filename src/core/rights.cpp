@@ -1,8 +1,8 @@
 #include "core/rights.h"
 
 #include "core/main_window.h"
+#include "core/message_boxes.h"
 #include "platform/lang/lang.h"
-#include "platform/ui/message_box.h"
 
 namespace core {
 
@@ -24,9 +24,7 @@ namespace {
 
 // The refusal of a check: the main window's text in the warning box.
 bool Refuse(const char* key) {
-  const auto& table = platform::lang::Table::Get(QStringLiteral("main_window"));
-  platform::ui::ShowMessage(formMAIN, table.Text(QStringLiteral("IDS_539")), table.Text(QString::fromLatin1(key)),
-                            platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
+  ShowWarning(platform::lang::Tr(QString::fromLatin1(kMainWindowTable), QString::fromLatin1(key)), formMAIN);
   return false;
 }
 

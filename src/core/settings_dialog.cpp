@@ -22,6 +22,7 @@
 #include "core/data_access.h"
 #include "core/login_dialog.h"
 #include "core/main_window.h"
+#include "core/message_boxes.h"
 #include "core/window_texts.h"
 #include "platform/dataset/database.h"
 #include "platform/dataset/dataset.h"
@@ -386,11 +387,8 @@ void TformKONFIG::ServerKindChanged() { edSERWER->setEnabled(rbZDALNA->isChecked
 
 void TformKONFIG::DeviceNumberChosen(int index) {
   if (index <= 0) return;
-  const auto& main = platform::lang::Table::Get(QStringLiteral("main_window"));
-  platform::ui::ShowMessage(this, main.Text(QStringLiteral("IDS_539")),
-                            Texts().Text(QStringLiteral("IDS_80")) + QLatin1Char('\n') +
-                                Texts().Text(QStringLiteral("IDS_81")),
-                            platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
+  core::ShowWarning(Texts().Text(QStringLiteral("IDS_80")) + QLatin1Char('\n') + Texts().Text(QStringLiteral("IDS_81")),
+                    this);
 }
 
 void TformKONFIG::LanguageClicked(int index) {
@@ -435,10 +433,8 @@ void TformKONFIG::btOKClick() {
       formMAIN->FReconnected = connected;
     }
     if (!connected) {
-      platform::ui::ShowMessage(this, QString(),
-                                Texts().Text(QStringLiteral("IDS_0")) + QStringLiteral("\n\n") +
-                                    Texts().Text(QStringLiteral("IDS_1")),
-                                platform::ui::Icon::None, platform::ui::Buttons::Ok);
+      core::ShowPlainMessage(
+          this, Texts().Text(QStringLiteral("IDS_0")) + QStringLiteral("\n\n") + Texts().Text(QStringLiteral("IDS_1")));
       return;
     }
   }

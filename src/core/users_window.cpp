@@ -15,6 +15,7 @@
 #include "core/data_access.h"
 #include "core/login.h"
 #include "core/main_window.h"
+#include "core/message_boxes.h"
 #include "core/rights.h"
 #include "core/user_edit_dialog.h"
 #include "core/window_texts.h"
@@ -51,18 +52,7 @@ QString Text(const char* key) {
   return platform::lang::Table::Get(QString::fromLatin1(kTable)).Text(QString::fromLatin1(key));
 }
 
-QString MainText(const char* key) {
-  return platform::lang::Table::Get(QStringLiteral("main_window")).Text(QString::fromLatin1(key));
-}
-
-void Plain(QWidget* owner, const QString& text) {
-  platform::ui::ShowMessage(owner, QString(), text, platform::ui::Icon::None, platform::ui::Buttons::Ok);
-}
-
-bool AskYesNo(QWidget* owner, const QString& text) {
-  return platform::ui::ShowMessage(owner, MainText("IDS_564"), text, platform::ui::Icon::Question,
-                                   platform::ui::Buttons::YesNo) == platform::ui::Answer::Yes;
-}
+void Plain(QWidget* owner, const QString& text) { core::ShowPlainMessage(owner, text); }
 
 platform::dataset::Dataset& Users() { return core::UsersQuery(); }
 
@@ -245,7 +235,7 @@ void TformUSERS::DeleteUser() {
   platform::dataset::Dataset& users = Users();
   if (!users.Active() || users.IsEmpty()) return;
   if (!core::MayChangeUser(core::LoggedInRights(), SelectedRights())) return Plain(this, Text("IDS_0"));
-  if (!AskYesNo(this, Text("IDS_19"))) return;
+  if (!core::AskYesNo(Text("IDS_19"), this)) return;
   core::RunStatement(QString::fromLatin1(core::kDeleteUserSql),
                      {users.FieldByName(QStringLiteral("USER_ID")).AsInteger()});
   Plain(this, Text("IDS_22"));

@@ -59,7 +59,9 @@ void TCport3::ReadReply(quint8 requestLength) {
 
   int count = 0;
   for (;;) {
-    count += line_.ReadAvailable(buffer_.data() + count, kCapacity - count);
+    const int got = line_.ReadAvailable(buffer_.data() + count, kCapacity - count);
+    if (got < 0) break;  // the line has failed: nothing more will come
+    count += got;
     if (count > 0) {
       const int r = FindReplyStart(buffer_, requestLength, echo).start;
       if (r >= 0 && IsAcceptableReply(buffer_.data() + r, count - r, addressHigh, addressLow)) break;

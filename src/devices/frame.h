@@ -20,8 +20,6 @@ constexpr quint8 kPreamble1 = 0x05;
 constexpr quint8 kPreamble2 = 0xFA;
 constexpr quint8 kFrameStart = ':';
 constexpr int kMaxFrameData = 32;
-// The largest reply: ":" + length + 2 address bytes + command + 32 data + checksum.
-constexpr int kMaxReplySize = 38;
 
 // Command bytes of the framed protocol.
 namespace cmd {

@@ -39,8 +39,8 @@ class ByteConversation : public ::testing::Test {
   void Start(const QString& extra = {}) {
     ASSERT_TRUE(sim_.Start(QString::fromLatin1(kRecorder) + extra)) << sim_.ErrorText().toStdString();
     com_.SetPort(sim_.SlavePath());
-    // Small time-outs: a silent device costs milliseconds.
-    com_.SetTimeouts({50, 2, 100});
+    // Small time-outs: a silent device costs a few hundred milliseconds.
+    com_.SetTimeouts({100, 5, 300});
     com_.Open();
     SetByteProtocolPort(&com_);
   }
@@ -149,7 +149,7 @@ TEST_F(ByteConversation, ASilentDeviceEndsTheReadWithFailureAndTheProgramSaysSo)
 }
 
 TEST_F(ByteConversation, ALateFirstRecordIsAShortRead) {
-  Start(QStringLiteral("fault late_reply count=1 ms=400\n"));
+  Start(QStringLiteral("fault late_reply count=1 ms=800\n"));
   EXPECT_FALSE(RunReadConversation(bytecmd::kReadPoints, {}).ok);
 }
 

@@ -26,9 +26,12 @@ const char* kDevice =
 // The clock reply data of kDevice: second, minute, hour, day, weekday, month, year.
 const QByteArray kClockData = Hex("30201007050325");
 
+// Replies are taken as soon as they are there, so a long answer delay costs
+// only the attempts that fail; it keeps a loaded machine from failing
+// attempts the test counts.
 class FramedExchange : public ::testing::Test {
  protected:
-  void Start(const QString& extra, int answerDelayMs = 20) {
+  void Start(const QString& extra, int answerDelayMs = 150) {
     ASSERT_TRUE(sim_.Start(QString::fromLatin1(kDevice) + extra)) << sim_.ErrorText().toStdString();
     com_.SetPort(sim_.SlavePath());
     port_.SetComPort(&com_);
@@ -105,7 +108,7 @@ TEST_F(FramedExchange, EachFaultCostsAnAttemptAndTheRetryCoversIt) {
     const char* fault;
   } cases[] = {
       {"fault silence count=1"},       {"fault no_reply count=1"},          {"fault bad_checksum count=1"},
-      {"fault wrong_address count=1"}, {"fault late_reply count=1 ms=60"},  {"fault split_reply count=1 ms=60"},
+      {"fault wrong_address count=1"}, {"fault late_reply count=1 ms=300"}, {"fault split_reply count=1 ms=300"},
   };
   for (const auto& c : cases) {
     Start(QString::fromLatin1(c.fault) + QLatin1Char('\n'));
@@ -119,7 +122,7 @@ TEST_F(FramedExchange, EachFaultCostsAnAttemptAndTheRetryCoversIt) {
 }
 
 TEST_F(FramedExchange, ASplitReplyWithinTheDelayIsTakenWhole) {
-  Start(QStringLiteral("fault split_reply ms=20\n"), 200);
+  Start(QStringLiteral("fault split_reply ms=20\n"), 400);
   TDeviceFrame frame = TDeviceFrame::Request(cmd::kReadClock, 0);
   EXPECT_TRUE(Exchange(frame));
   EXPECT_EQ(sim_.Requests().size(), 1u);
@@ -131,7 +134,8 @@ TEST_F(FramedExchange, ASplitReplyWithinTheDelayIsTakenWhole) {
 // echo. Taking the echo for the reply would make the clock read succeed
 // without data.
 TEST_F(FramedExchange, ALateReplyAheadOfTheEchoDoesNotMakeTheEchoAReply) {
-  Start(QStringLiteral("fault late_reply count=1 ms=90\nfault no_reply from=2 count=1\n"), 60);
+  // Attempt 2 runs from 200 to 400 ms; the late reply and its echo come at 300.
+  Start(QStringLiteral("fault late_reply count=1 ms=300\nfault no_reply from=2 count=1\n"), 200);
   TDeviceFrame frame = TDeviceFrame::Request(cmd::kReadClock, 0);
   ASSERT_TRUE(Exchange(frame));
   EXPECT_EQ(frame.length, 7);
@@ -140,11 +144,13 @@ TEST_F(FramedExchange, ALateReplyAheadOfTheEchoDoesNotMakeTheEchoAReply) {
 }
 
 TEST_F(FramedExchange, BytesLeftFromAnEarlierExchangeAreDroppedBeforeTheNext) {
-  Start(QStringLiteral("fault late_reply count=1 ms=50\n"), 20);
+  Start(QStringLiteral("fault late_reply count=1 ms=100\n"), 50);
   settings_.RetryCount = 1;
   TDeviceFrame clock = TDeviceFrame::Request(cmd::kReadClock, 0);
   EXPECT_FALSE(Exchange(clock));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the late reply is queued now
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the late reply is queued now
+  port_.SetAnswerDelay(500);
+  settings_.RetryCount = 3;
   TDeviceFrame mode = TDeviceFrame::Request(cmd::kReadReadingMode, 0);
   ASSERT_TRUE(Exchange(mode));
   EXPECT_EQ(mode.length, 6);
@@ -250,4 +256,10 @@ TEST(FramedExchangeLength, ALengthBeyond32IsNotSent) {
   ProtocolSettings settings;
   TDeviceFrame frame = TDeviceFrame::Request(cmd::kWritePointSlot, 1, 40);
   EXPECT_FALSE(ExchangeFrame(port, settings, frame));
+}
+
+TEST(DevsimScenario, AnErrorNamesItsLine) {
+  testsupport::DevsimProcess sim;
+  EXPECT_FALSE(sim.Start(QStringLiteral("device recorder\nfault sometimes\n")));
+  EXPECT_TRUE(sim.ErrorText().contains(QStringLiteral(":2: unknown fault"))) << sim.ErrorText().toStdString();
 }

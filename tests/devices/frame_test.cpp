@@ -93,7 +93,7 @@ class ReplyOnTheLine : public ::testing::Test {
   void SetUp() override {
     com_.SetPort(pty_.SlavePath());
     port_.SetComPort(&com_);
-    port_.SetAnswerDelay(60);
+    port_.SetAnswerDelay(300);  // a margin for a loaded machine; accepted replies do not wait for it
     port_.Open();
     ASSERT_TRUE(port_.IsOpen()) << port_.OpenError().toStdString();
   }
@@ -150,7 +150,9 @@ TEST_F(ReplyOnTheLine, Cases) {
     EXPECT_EQ(Attempt(frame, c.line), c.accepted) << c.name;
     if (c.accepted) {
       EXPECT_EQ(frame.command, c.command) << c.name;
-      if (c.command == 9) EXPECT_EQ(frame.Data(), Hex("30201007050325")) << c.name;
+      if (c.command == 9) {
+        EXPECT_EQ(frame.Data(), Hex("30201007050325")) << c.name;
+      }
     } else {
       EXPECT_EQ(frame.command, 9) << c.name << ": a rejected reply leaves the frame";
       EXPECT_EQ(frame.length, 0) << c.name;

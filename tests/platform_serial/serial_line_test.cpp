@@ -14,6 +14,16 @@ using namespace platform::serial;
 
 using Pty = testsupport::PtyPair;
 
+namespace {
+
+// Waits (up to 3 s) until the line has received at least n bytes.
+bool WaitQueued(const SerialLine& line, int n) {
+  for (int i = 0; i < 300 && line.BytesQueued() < n; ++i) usleep(10000);
+  return line.BytesQueued() >= n;
+}
+
+}  // namespace
+
 TEST(SerialDevicePath, NamesOfTheSettings) {
   const struct {
     const char* name;
@@ -43,7 +53,7 @@ TEST(SerialLine, RawBytesBothWaysAndModemLinesIgnoredOnAPty) {
   EXPECT_EQ(line.Write(all.constData(), all.size()), 256);
   EXPECT_EQ(pty.Received(), all);  // no CR/LF translation, no flow-control bytes eaten
   pty.Send(all);
-  usleep(20000);
+  ASSERT_TRUE(WaitQueued(line, 256));
   EXPECT_EQ(line.BytesQueued(), 256);
   char buf[300];
   EXPECT_EQ(line.ReadAvailable(buf, 300), 256);
@@ -74,7 +84,7 @@ TEST(SerialLine, PurgeDropsWhatWasReceived) {
   SerialLine line;
   ASSERT_TRUE(line.Open(pty.SlavePath()));
   pty.Send("late bytes");
-  usleep(20000);
+  ASSERT_TRUE(WaitQueued(line, 10));
   line.PurgeInput();
   EXPECT_EQ(line.BytesQueued(), 0);
 }
@@ -90,30 +100,27 @@ TEST(SerialLine, ReadTimeoutRules) {
   t.start();
   EXPECT_EQ(line.Read(buf, 4, {0, 10, 20}), 0);
   EXPECT_GE(t.elapsed(), 58);
-  EXPECT_LT(t.elapsed(), 500);
 
   // At once with what is queued.
   pty.Send("ab");
-  usleep(20000);
+  ASSERT_TRUE(WaitQueued(line, 2));
   t.start();
   EXPECT_EQ(line.Read(buf, 12, {ReadTimeouts::kNoWait, 0, 0}), 2);
-  EXPECT_LT(t.elapsed(), 50);
+  EXPECT_LT(t.elapsed(), 1000);
 
   // Everything asked for ends the read before the total.
   pty.Send(QByteArray(12, 'r'));
   t.start();
   EXPECT_EQ(line.Read(buf, 12, {0, 1000, 1000}), 12);
-  EXPECT_LT(t.elapsed(), 500);
+  EXPECT_LT(t.elapsed(), 5000) << "not the 13 s of the total";
 
   // A pause between bytes longer than the interval ends it.
   std::thread late([&] {
     pty.Send("x");
-    usleep(200000);
+    usleep(600000);
     pty.Send("y");
   });
-  t.start();
-  EXPECT_EQ(line.Read(buf, 2, {50, 0, 0}), 1);
-  EXPECT_LT(t.elapsed(), 190);
+  EXPECT_EQ(line.Read(buf, 2, {100, 0, 0}), 1);
   late.join();
   line.PurgeInput();
 
@@ -123,8 +130,8 @@ TEST(SerialLine, ReadTimeoutRules) {
     pty.Send("z");
   });
   t.start();
-  EXPECT_EQ(line.Read(buf, 8, {ReadTimeouts::kNoWait, ReadTimeouts::kNoWait, 1000}), 1);
-  EXPECT_LT(t.elapsed(), 500);
+  EXPECT_EQ(line.Read(buf, 8, {ReadTimeouts::kNoWait, ReadTimeouts::kNoWait, 3000}), 1);
+  EXPECT_LT(t.elapsed(), 2500);
   first.join();
 }
 

@@ -11,6 +11,8 @@
 #include "core/main_window.h"
 #include "core/settings_dialog.h"
 #include "core/user_edit_dialog.h"
+#include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "platform/dataset/database.h"
 #include "platform/lang/lang.h"
 
@@ -29,6 +31,9 @@ ProgramWindows::ProgramWindows()
   core::SetProgramFolder(folder_->AppDir());
   core::ResetProgramEnding();
   platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::Polish);
+  module_ = std::make_unique<Tdm>();
+  core::InstallDataModuleAccess({&dm->dbDORNIK, &dm->trDORNIK, &dm->tbUSERS, &dm->tbCONFIG, &dm->quUPD_USER,
+                                 [](const QString& sql, const QVariantList& values) { data::ExecSql(sql, values); }});
   Connect(db_->path(), QStringLiteral("SYSDBA"), TestPassword());
   formMAIN = new TformMAIN;
   formKONFIG = new TformKONFIG(formMAIN);
@@ -42,7 +47,8 @@ ProgramWindows::~ProgramWindows() {
   formKONFIG = nullptr;
   delete formMAIN;
   formMAIN = nullptr;
-  core::MainDatabase().Disconnect();
+  core::RemoveDataModuleAccess();
+  module_.reset();
   core::ResetProgramEnding();
 }
 
@@ -65,6 +71,30 @@ int ProgramWindows::AddUser(const QString& login, const QString& name, const QSt
 void ProgramWindows::SetLoggedIn(int id, const QString& rights) {
   formMAIN->FUserId = id;
   formMAIN->FUserRights = rights;
+}
+
+StartupDatabase::StartupDatabase(const QString& appDir) : db_(std::make_unique<TestDatabase>()) {
+  core::InstallSettings install;
+  QString error;
+  if (!core::LoadInstallSettings(appDir, &install, &error)) ADD_FAILURE() << error.toStdString();
+  db_->Exec("INSERT INTO USERS (U_LOGIN, U_NAZWISKO, U_RIGHTS, U_PASS, U_AKTYWNY) VALUES (:P0, :P1, 'AKS', :P2, 1)",
+            {QString::fromLatin1(kLogin), QStringLiteral("Administrator"),
+             core::EncryptText(QString::fromLatin1(kPassword), install.passwordKey)});
+  module_ = std::make_unique<Tdm>();
+  module_->dbDORNIK.SetDatabaseName(db_->path());
+  module_->dbDORNIK.Params() = QStringList{QStringLiteral("user_name=SYSDBA"),
+                                           QStringLiteral("password=") + TestPassword(),
+                                           QStringLiteral("lc_ctype=WIN1250")};
+  module_->dbDORNIK.Connect();
+}
+
+StartupDatabase::~StartupDatabase() {
+  core::RemoveDataModuleAccess();
+  module_.reset();
+}
+
+std::function<int(QDialog*)> StartupDatabase::LoginAction() const {
+  return LoginWith(QString::fromLatin1(kLogin), QString::fromLatin1(kPassword));
 }
 
 std::function<int(QDialog*)> LoginWith(const QString& login, const QString& password) {

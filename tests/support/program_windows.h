@@ -10,9 +10,9 @@
 //   EXPECT_TRUE(formMAIN->Login());
 //
 // It makes a program folder (settings file pointing at the database, the
-// installation file), a fresh schema database, connects the program's
-// connection to it and creates formMAIN, formKONFIG and formUSEREDIT as the
-// start does. The main window is not shown, so its first display runs only
+// installation file), a fresh schema database, the data module connected to
+// it and installed for the core windows, and formMAIN, formKONFIG and
+// formUSEREDIT created as the start does. The main window is not shown, so its first display runs only
 // when a test calls it. Everything is freed in reverse order.
 
 #include <QDialog>
@@ -23,6 +23,8 @@
 #include "core/cipher.h"
 #include "support/db_fixture.h"
 #include "support/program_folder.h"
+
+class Tdm;
 
 namespace testsupport {
 
@@ -50,7 +52,35 @@ class ProgramWindows {
  private:
   std::unique_ptr<test_support::ProgramFolder> folder_;
   std::unique_ptr<TestDatabase> db_;
+  std::unique_ptr<Tdm> module_;
   core::PasswordKey key_;
+};
+
+// A data module on a fresh schema database with one administrator, for
+// the tests that run the start-up through the program's creation table: the
+// creation installs it for the core windows, and the login of the first
+// display succeeds with LoginAction().
+//
+//   test_support::ProgramFolder folder;
+//   testsupport::StartupDatabase database(folder.AppDir());
+//   responder.QueueDialog(database.LoginAction());
+//   app::RunWindows();
+class StartupDatabase {
+ public:
+  explicit StartupDatabase(const QString& appDir);
+  ~StartupDatabase();
+  StartupDatabase(const StartupDatabase&) = delete;
+  StartupDatabase& operator=(const StartupDatabase&) = delete;
+
+  TestDatabase& db() { return *db_; }
+  std::function<int(QDialog*)> LoginAction() const;
+
+  static constexpr const char* kLogin = "ADMIN";
+  static constexpr const char* kPassword = "Start-1";
+
+ private:
+  std::unique_ptr<TestDatabase> db_;
+  std::unique_ptr<Tdm> module_;
 };
 
 // A dialog action for the responder: types the texts into the login dialog

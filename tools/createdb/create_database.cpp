@@ -7,6 +7,7 @@
 
 #include "core/cipher.h"
 #include "core/install_settings.h"
+#include "core/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/script.h"
@@ -26,8 +27,6 @@ using platform::db::Transaction;
 
 namespace {
 
-constexpr const char* kSettingsFile = "harvex2.ini";
-constexpr const char* kSection = "BAZY";
 constexpr const char* kUser = "SYSDBA";
 constexpr const char* kCharset = "WIN1250";
 
@@ -49,22 +48,14 @@ void AddAdministrator(Transaction& tr, const QString& password, const core::Pass
 // The BAZY keys as the program writes them at close.
 void WriteSettings(const QString& programDir, const QString& database,
                    const core::InstallSettings& install) {
-  platform::ini::IniFile ini(QDir(programDir).filePath(kSettingsFile));
+  platform::ini::IniFile ini(core::SettingsFilePath(WithSlash(programDir)));
   if (!ini.ErrorText().isEmpty()) throw DbError(ini.ErrorText());
-  const bool local = platform::db::IsLocalDatabaseName(database);
-  const qsizetype colon = database.indexOf(':');
-  ini.WriteString(kSection, "Lokalna", local ? "Tak" : "Nie");
-  ini.WriteString(kSection, "Serwer", local ? QString() : database.left(colon));
-  ini.WriteString(kSection, "Baza", local ? database : database.mid(colon + 1));
-  ini.WriteString(kSection, "User", kUser);
-  // The stock password enciphered, or in clear (which the program also
-  // reads) when its cipher bytes cannot stand in a line of the file.
-  const QString& stock = install.stockDatabasePassword;
-  const QString enciphered = core::EncryptText(stock, install.passwordKey);
-  if (!platform::ini::IniFile::StoresExactly(enciphered) ||
-      !ini.WriteString(kSection, "Pass", enciphered))
-    ini.WriteString(kSection, "Pass", stock);
-  ini.WriteString(kSection, "CharSet", kCharset);
+  core::DatabaseSettings settings;
+  settings.databaseName = database;
+  settings.user = QString::fromLatin1(kUser);
+  settings.password = install.stockDatabasePassword;
+  settings.charSet = QString::fromLatin1(kCharset);
+  core::SaveDatabaseSettings(ini, settings, install);
   QString error;
   if (!ini.Save(&error)) throw DbError(error);
 }

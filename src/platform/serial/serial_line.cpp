@@ -166,9 +166,7 @@ int SerialLine::BytesQueued() const {
   return n;
 }
 
-int SerialLine::ReadAvailable(void* buffer, int max) { return std::max(0, ReadSome(buffer, max)); }
-
-int SerialLine::ReadSome(void* buffer, int max) {
+int SerialLine::ReadAvailable(void* buffer, int max) {
   if (fd_ < 0 || max <= 0) return 0;
   for (;;) {
     const ssize_t r = ::read(fd_, buffer, static_cast<size_t>(max));
@@ -214,7 +212,7 @@ int SerialLine::Read(void* buffer, int n, const ReadTimeouts& t) {
   int got = 0;
   Clock::time_point lastByte{};
   while (got < n) {
-    const int r = ReadSome(out + got, n - got);
+    const int r = ReadAvailable(out + got, n - got);
     if (r < 0) break;
     if (r > 0) {
       got += r;

@@ -77,7 +77,8 @@ class SerialLine {
 
   // Bytes received and not read yet.
   int BytesQueued() const;
-  // Reads what is queued now, at most max bytes, without waiting.
+  // Reads what is queued now, at most max bytes, without waiting; -1 when
+  // the line has failed (the device file is gone, the other side hung up).
   int ReadAvailable(void* buffer, int max);
   // Waits until a byte can be read or the deadline passes; true when readable.
   bool WaitReadable(Clock::time_point deadline);
@@ -90,7 +91,6 @@ class SerialLine {
 
  private:
   void SetModemLine(int bit, bool on);
-  int ReadSome(void* buffer, int max);  // -1 when the line failed
   int fd_ = -1;
   QString path_;
   QString error_;

@@ -1,0 +1,62 @@
+#include "support/main_window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "app/creation_table.h"
+#include "core/application.h"
+#include "core/main_window.h"
+#include "platform/lang/lang.h"
+#include "support/program_windows.h"
+
+namespace test_support {
+
+bool ProcessEventsUntil(const std::function<bool()>& condition, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+MainWindowFixture::MainWindowFixture(const ProgramFolder& folder)
+    : database_(std::make_unique<testsupport::StartupDatabase>(folder.AppDir())) {
+  core::SetProgramFolder(folder.AppDir());
+  core::ResetProgramEnding();
+  platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::Polish);
+}
+
+MainWindowFixture::~MainWindowFixture() {
+  Destroy();
+  core::SetProgramFolder(QString());
+  platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::Polish);
+}
+
+TformMAIN* MainWindowFixture::Create() {
+  app::CreateLongLivedWindows();
+  created_ = true;
+  return formMAIN;
+}
+
+TformMAIN* MainWindowFixture::CreateAndShow() {
+  TformMAIN* window = Create();
+  responder_.QueueDialog(database_->LoginAction());
+  window->show();
+  EXPECT_TRUE(ProcessEventsUntil([window] { return window->windowTitle().startsWith(QLatin1String("VELMARA")); }))
+      << "the first display did not run";
+  return window;
+}
+
+void MainWindowFixture::Destroy() {
+  if (!created_) return;
+  app::DestroyLongLivedWindows();
+  created_ = false;
+}
+
+}  // namespace test_support

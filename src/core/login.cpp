@@ -81,5 +81,7 @@ bool TformMAIN::Login() {
   FUserRights = user->rights;
   FUserPassword = user->password;
   SetPanelText(kUserPanel, QStringLiteral(" ") + FUserName);
+  // The items only some rights see follow the user now logged in.
+  ApplyRightsToMenus();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -156,6 +157,18 @@ TEST_F(LoginTest, LoggingInAgainRecordsALogoutThenTheNewLogin) {
   EXPECT_EQ(rows[1].value(1).toInt(), 2);
   EXPECT_EQ(rows[2].value(0).toInt(), ewa);
   EXPECT_EQ(rows[2].value(1).toInt(), 1);
+}
+
+TEST_F(LoginTest, TheMenuItemsOfSomeRightsFollowTheUserLoggedIn) {
+  program.AddUser("KONF", "Konfigurator", "K", "k");
+  responder.QueueDialog(LoginWith("ADAM", "Tajne1"));
+  ASSERT_TRUE(formMAIN->Login());
+  EXPECT_TRUE(formMAIN->Wszystkichrekordw1->isVisible());
+  EXPECT_FALSE(formMAIN->Parametryrejestratora1->menuAction()->isVisible());
+  responder.QueueDialog(LoginWith("KONF", "k"));
+  formMAIN->Zalogujponownie1Click();
+  EXPECT_FALSE(formMAIN->Wszystkichrekordw1->isVisible());
+  EXPECT_TRUE(formMAIN->Parametryrejestratora1->menuAction()->isVisible());
 }
 
 TEST_F(LoginTest, AFailedLoginAgainEndsTheProgram) {

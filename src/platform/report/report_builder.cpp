@@ -454,6 +454,7 @@ class Builder final : public EvalEnvironment {
   Instance Build(const CompiledBand& band) {
     Instance inst;
     inst.height = band.source->height;
+    std::vector<bool> stretchToBand;
     for (const CompiledObject& object : band.objects) {
       where_ = QStringLiteral("Band %1, object %2").arg(Quoted(band.source->name), Quoted(object.source->name));
       if (object.visible && !ToBool(Evaluate(*object.visible, *this))) continue;
@@ -461,6 +462,13 @@ class Builder final : public EvalEnvironment {
       item.band = band.source->name;
       if (band.source->stretch) inst.height = std::max(inst.height, item.rect.bottom());
       inst.items.push_back(std::move(item));
+      stretchToBand.push_back(object.source->stretchToBand);
+    }
+    for (size_t i = 0; i < inst.items.size(); ++i) {
+      DisplayItem& item = inst.items[i];
+      if (!stretchToBand[i] || item.rect.bottom() >= inst.height) continue;
+      item.rect.setBottom(inst.height);
+      if (item.kind == DisplayItem::Kind::Text && !item.deferred) LayoutTextItem(item);
     }
     return inst;
   }

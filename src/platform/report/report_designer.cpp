@@ -199,6 +199,7 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
     p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
     p.fillRect(body, Qt::white);
     p.setPen(QPen(QColor(160, 160, 160), 1));
+    p.setBrush(Qt::NoBrush);
     p.drawRect(body.adjusted(0, 0, -1, -1));
 
     for (int j = 0; j < static_cast<int>(band.objects.size()); ++j) {
@@ -911,6 +912,8 @@ void ReportDesigner::BuildObjectProperties(QFormLayout* form, ReportObject& o) {
   f.Number(Text("Prop.Width"), "edWidth", o.width, line ? -2000 : 0, 2000, [&o](double v) { o.width = v; });
   f.Number(Text("Prop.Height"), "edHeight", o.height, line ? -2000 : 0, 2000, [&o](double v) { o.height = v; });
   f.Line(Text("Prop.Visible"), "edVisible", o.visible, [&o](const QString& v) { o.visible = v; }, true);
+  if (!line)
+    f.Check(Text("Prop.StretchToBand"), "cbStretchToBand", o.stretchToBand, [&o](bool v) { o.stretchToBand = v; });
   if (o.kind == ObjectKind::Text) BuildTextProperties(form, o);
   if (o.kind == ObjectKind::Rectangle)
     f.Color(this, Text("Prop.Fill"), "edFill", o.fill, true, [&o](std::optional<ColorNumber> c) { o.fill = c; });

@@ -521,7 +521,7 @@ QVariant Add(const Node& node, const QVariant& a, const QVariant& b) {
 
 QVariant Subtract(const Node& node, const QVariant& a, const QVariant& b) {
   const bool dateA = IsDateTimeValue(a), dateB = IsDateTimeValue(b);
-  if (dateA && dateB) return *ToDays(a) - *ToDays(b);  // a difference in days
+  if (dateA && dateB) return DaysBetween(*ToDateTime(b), *ToDateTime(a));  // a difference in days
   if (dateA) {
     const double days = *ToDays(a) - NumberOf(node, b);
     const QDateTime result = DateTimeFromDays(days);

@@ -77,6 +77,9 @@ struct ReportObject {
   VAlign valign = VAlign::Top;
   bool wordWrap = true;
   bool autoHeight = false;  // grows to fit its text
+  // Takes the height of its band instance, so that the cells of a row that
+  // stretched keep their frames in line.
+  bool stretchToBand = false;
   Frame frame;              // text and rectangle; a line uses frame.width and frame.color
   DisplayFormat format;
   std::vector<Highlight> highlights;

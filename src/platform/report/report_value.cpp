@@ -94,6 +94,12 @@ QDateTime DateTimeFromDays(double days) {
   return QDateTime(kDayZero.addDays(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
 }
 
+double DaysBetween(const QDateTime& a, const QDateTime& b) {
+  const qint64 days = a.date().daysTo(b.date());
+  const qint64 msecs = b.time().msecsSinceStartOfDay() - a.time().msecsSinceStartOfDay();
+  return (days * static_cast<qint64>(kMsecsPerDay) + msecs) / kMsecsPerDay;
+}
+
 std::optional<double> ToNumber(const QVariant& value) {
   if (IsNullValue(value)) return 0.0;
   switch (value.typeId()) {

@@ -26,6 +26,9 @@ bool IsDateTimeValue(const QVariant& value); // QDate, QTime or QDateTime
 // Day number of a date, time or date-time; numbers pass through.
 std::optional<double> ToDays(const QVariant& value);
 QDateTime DateTimeFromDays(double days);
+// b - a in days, counted on the calendar and the clock (no time zones), and
+// exact to the millisecond: day numbers near 45000 would lose digits.
+double DaysBetween(const QDateTime& a, const QDateTime& b);
 
 // A number from a number, bool, date (as days) or numeric text; null is 0.
 std::optional<double> ToNumber(const QVariant& value);

@@ -251,6 +251,7 @@ class Reader {
     else Fail(QStringLiteral("Unknown element <%1> in a band").arg(name.toString()));
     ReadGeometry(object);
     ReadFrame(object.frame);
+    if (object.kind != ObjectKind::Line) object.stretchToBand = Bool("stretchToBand", false);
     switch (object.kind) {
       case ObjectKind::Text:
         ReadFont(object.font);
@@ -420,6 +421,7 @@ class Writer {
     Attr("height", Num(o.height));
     AttrIf("visible", o.visible);
     WriteFrame(o.frame, o.kind != ObjectKind::Line);
+    if (o.stretchToBand) Attr("stretchToBand", QStringLiteral("true"));
     switch (o.kind) {
       case ObjectKind::Text: {
         const ReportObject d;

@@ -283,7 +283,7 @@ class Builder final : public EvalEnvironment {
       StartPage();
       if (c_.title) {
         ShowBand(*c_.title, false);
-        if (report_.title->startNewPage) NewPage(false);
+        if (report_.title->startNewPage) NewPage();
         else PageHeaders();
       } else {
         PageHeaders();
@@ -394,8 +394,8 @@ class Builder final : public EvalEnvironment {
     Put(inst, report_.page.height - report_.page.bottom - inst.height);
   }
 
-  void NewPage(bool footer = true) {
-    if (footer) EndPage();
+  void NewPage() {
+    EndPage();
     StartPage();
     PageHeaders();
   }

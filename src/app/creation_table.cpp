@@ -3,13 +3,11 @@
 #include <QApplication>
 
 #include "core/common.h"
-#include "core/data_access.h"
 #include "core/device_panel.h"
 #include "core/main_window.h"
 #include "core/settings_dialog.h"
 #include "core/user_edit_dialog.h"
 #include "data/dm.h"
-#include "data/sql_helpers.h"
 
 namespace app {
 
@@ -21,30 +19,15 @@ void Free(T*& global) {
   global = nullptr;
 }
 
-// The windows of the core library reach the data module through what is
-// installed here (the module's library is built after theirs).
-void InstallDataModuleForCore() {
-  if (!dm) return;
-  core::InstallDataModuleAccess({&dm->dbDORNIK, &dm->trDORNIK, &dm->tbUSERS, &dm->tbCONFIG, &dm->quUPD_USER,
-                                 [](const QString& sql, const QVariantList& values) { data::ExecSql(sql, values); }});
-}
-
 }  // namespace
 
 const std::vector<CreationEntry>& CreationTable() {
   // Windows created after the data module link to its datasets; the
   // settings dialog's creation loads the settings that later windows read.
   static const std::vector<CreationEntry> table = {
+      {1, "Tdm", "dm", [] { dm = new Tdm; }, [] { Free(dm); }},
       {2, "TformMAIN", "formMAIN", [] { formMAIN = new TformMAIN; }, [] { Free(formMAIN); }},
-      {3, "TformKONFIG", "formKONFIG",
-       [] {
-         InstallDataModuleForCore();
-         formKONFIG = new TformKONFIG(formMAIN);
-       },
-       [] {
-         Free(formKONFIG);
-         core::RemoveDataModuleAccess();
-       }},
+      {3, "TformKONFIG", "formKONFIG", [] { formKONFIG = new TformKONFIG(formMAIN); }, [] { Free(formKONFIG); }},
       {8, "TformUSEREDIT", "formUSEREDIT", [] { formUSEREDIT = new TformUSEREDIT(formMAIN); },
        [] { Free(formUSEREDIT); }},
       {9, "TformCZYTNIKDANE", "formCZYTNIKDANE", [] { formCZYTNIKDANE = new TformCZYTNIKDANE; },

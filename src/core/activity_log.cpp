@@ -10,7 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/data_access.h"
+#include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "core/main_window.h"
 #include "core/message_boxes.h"
 #include "core/window_texts.h"
@@ -43,15 +44,13 @@ bool PreviewHistoryReport(platform::dataset::Dataset& rows, const QString& dateF
 
 namespace core {
 
-QString SqlTimestampText(const QDateTime& time) { return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
-
 QString ActivityLogSql(const QDate& from, const QDate& to, int userId, int operation) {
   // The dates are the program's own fixed texts and the numbers integers, so
   // the text carries no outside input.
   QString sql = QStringLiteral(
                     "SELECT * FROM HISTORIA H LEFT JOIN USERS U ON H.HS_USERID = U.USER_ID WHERE CAST(HS_DATA AS "
                     "DATE) >= '%1' AND CAST(HS_DATA AS DATE) <= '%2'")
-                    .arg(from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")));
+                    .arg(data::SqlDateText(from), data::SqlDateText(to));
   if (userId >= 0) sql += QStringLiteral(" AND HS_USERID = %1").arg(userId);
   if (operation > 0) sql += QStringLiteral(" AND HS_OPERACJAID = %1").arg(operation);
   sql += QStringLiteral(" ORDER BY H.HS_DATA");
@@ -61,11 +60,11 @@ QString ActivityLogSql(const QDate& from, const QDate& to, int userId, int opera
 }  // namespace core
 
 void LogActivity(int operation) {
-  if (!formMAIN) return;
+  if (!formMAIN || !dm) return;
   try {
-    core::RunStatement(QString::fromLatin1(core::kLogActivitySql),
-                       {QString::number(formMAIN->FUserId), QString::number(operation),
-                        core::SqlTimestampText(QDateTime::currentDateTime())});
+    data::ExecSql(QString::fromLatin1(core::kLogActivitySql),
+                  {QString::number(formMAIN->FUserId), QString::number(operation),
+                   data::SqlDateTimeText(QDateTime::currentDateTime())});
   } catch (...) {
     // The log never stops the operation it records.
   }
@@ -84,8 +83,8 @@ TformHistCzynnosci::TformHistCzynnosci(QWidget* owner) : QDialog(owner) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
   tbHistCzynnosci = new platform::dataset::Dataset(QStringLiteral("tbHistCzynnosci"), this);
-  tbHistCzynnosci->SetDatabase(&core::MainDatabase());
-  tbHistCzynnosci->SetTransaction(&core::SharedTransaction());
+  tbHistCzynnosci->SetDatabase(&dm->dbDORNIK);
+  tbHistCzynnosci->SetTransaction(&dm->trDORNIK);
   tbHistCzynnosci->AddCalculatedField(QStringLiteral("HS_OPERACJA_CALC"), platform::dataset::FieldType::Text, 35);
   tbHistCzynnosci->SetCalcFields([](platform::dataset::Dataset& d) {
     d.FieldByName(QStringLiteral("HS_OPERACJA_CALC"))
@@ -187,7 +186,7 @@ void TformHistCzynnosci::Retranslate() {
 void TformHistCzynnosci::FillUsers() {
   cmbUsers->clear();
   cmbUsers->addItem(Texts().Text(QStringLiteral("IDS_10")), -1);
-  platform::dataset::Dataset& users = core::UsersQuery();
+  platform::dataset::Dataset& users = dm->tbUSERS;
   if (!users.Active()) users.Open();
   for (users.First(); !users.Eof(); users.Next())
     cmbUsers->addItem(users.FieldByName(QStringLiteral("U_NAZWISKO")).AsString(),

@@ -31,12 +31,10 @@ inline constexpr int kOperationSetClock = 7;
 inline constexpr int kOperationImport = 8;
 inline constexpr int kOperationCount = 8;
 
-// The insert of LogActivity; its third value is the time as SqlTimestampText.
+// The insert of LogActivity; its third value is the time as the fixed text
+// "yyyy-mm-dd hh:nn:ss" (data::SqlDateTimeText), whatever the user's locale.
 inline constexpr const char* kLogActivitySql =
     "INSERT INTO HISTORIA (HS_USERID, HS_OPERACJAID, HS_DATA) VALUES (:P0, :P1 ,:P2)";
-
-// "yyyy-mm-dd hh:nn:ss", whatever the user's locale.
-QString SqlTimestampText(const QDateTime& time);
 
 // The viewer's query: HISTORIA rows with their users (left join, so rows of
 // deleted users stay) whose day lies in [from, to], both days whole; of one

@@ -4,7 +4,8 @@
 
 #include "core/activity_log.h"
 #include "core/application.h"
-#include "core/data_access.h"
+#include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "core/login_dialog.h"
 #include "core/main_window.h"
 #include "platform/dataset/dataset.h"
@@ -40,7 +41,8 @@ namespace {
 
 // The data module's users query, opened when it is closed.
 platform::dataset::Dataset& OpenUsersQuery() {
-  platform::dataset::Dataset& users = core::UsersQuery();
+  if (!dm) throw platform::db::DbError(QStringLiteral("No data module."));
+  platform::dataset::Dataset& users = dm->tbUSERS;
   if (!users.Active()) users.Open();
   return users;
 }

@@ -19,7 +19,8 @@
 
 #include "core/application.h"
 #include "core/color_choice.h"
-#include "core/data_access.h"
+#include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "core/login_dialog.h"
 #include "core/main_window.h"
 #include "core/message_boxes.h"
@@ -369,7 +370,7 @@ int TformKONFIG::ShowOnPage(int page) {
 }
 
 void TformKONFIG::FillDatabasePage() {
-  const platform::dataset::Database& db = core::MainDatabase();
+  const platform::dataset::Database& db = dm->dbDORNIK;
   const core::DatabaseLocation location = core::SplitDatabaseName(db.DatabaseName());
   (location.local ? rbLOKALNA : rbZDALNA)->setChecked(true);
   edSERWER->setEnabled(!location.local);
@@ -442,7 +443,7 @@ void TformKONFIG::btOKClick() {
 }
 
 bool TformKONFIG::Reconnect() {
-  platform::dataset::Database& db = core::MainDatabase();
+  platform::dataset::Database& db = dm->dbDORNIK;
   db.Disconnect();
   const QString path = edBAZA->text().remove(QLatin1Char('"'));
   const QString name = rbLOKALNA->isChecked() ? path : edSERWER->text() + QLatin1Char(':') + path;
@@ -454,8 +455,8 @@ bool TformKONFIG::Reconnect() {
   if (formMAIN) formMAIN->FSettings.database = {name, edUSER->text(), edPASS->text(), edCHARSET->currentText()};
   try {
     db.Connect();
-    core::SharedTransaction().EnsureActive();
-    for (platform::dataset::Dataset* query : {&core::UsersQuery(), &core::ConfigQuery()}) {
+    dm->trDORNIK.EnsureActive();
+    for (platform::dataset::Dataset* query : {&dm->tbUSERS, &dm->tbCONFIG}) {
       query->Close();
       query->Open();
     }

@@ -12,7 +12,8 @@
 
 #include "core/application.h"
 #include "core/cipher.h"
-#include "core/data_access.h"
+#include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "core/login.h"
 #include "core/main_window.h"
 #include "core/message_boxes.h"
@@ -54,7 +55,7 @@ QString Text(const char* key) {
 
 void Plain(QWidget* owner, const QString& text) { core::ShowPlainMessage(owner, text); }
 
-platform::dataset::Dataset& Users() { return core::UsersQuery(); }
+platform::dataset::Dataset& Users() { return dm->tbUSERS; }
 
 QString SelectedRights() { return Users().FieldByName(QStringLiteral("U_RIGHTS")).AsString(); }
 
@@ -185,7 +186,7 @@ void TformUSERS::AddUser() {
   const QString rights = core::RightsToStore(core::LoggedInRights(), dialog.edPRAWA->text(), &refused);
   if (refused) Plain(this, Text("IDS_5"));
 
-  core::RunStatement(QString::fromLatin1(core::kInsertUserSql),
+  data::ExecSql(QString::fromLatin1(core::kInsertUserSql),
                      {core::EncryptText(password, core::UserPasswordKey()), rights, dialog.edIMIE->text(),
                       dialog.ActiveChosen() ? 1 : 0, dialog.edLOGIN->text()});
   ReopenUsers();
@@ -215,12 +216,12 @@ void TformUSERS::EditUser() {
   if (password.trimmed().isEmpty()) return Plain(this, Text("IDS_3"));
   if (password != dialog.edHASLO2->text()) return Plain(this, Text("IDS_4"));
 
-  platform::db::Transaction& shared = core::SharedTransaction();
+  platform::db::Transaction& shared = dm->trDORNIK;
   if (shared.IsActive()) shared.CommitRetaining();
   bool refused = false;
   const QString rights = core::RightsToStore(core::LoggedInRights(), dialog.edPRAWA->text(), &refused);
   if (refused) Plain(this, Text("IDS_5"));
-  platform::dataset::Dataset& update = core::UserUpdateQuery();
+  platform::dataset::Dataset& update = dm->quUPD_USER;
   update.SetParam(QStringLiteral("pass"), core::EncryptText(password, core::UserPasswordKey()));
   update.SetParam(QStringLiteral("rights"), rights);
   update.SetParam(QStringLiteral("nazwisko"), dialog.edIMIE->text());
@@ -236,7 +237,7 @@ void TformUSERS::DeleteUser() {
   if (!users.Active() || users.IsEmpty()) return;
   if (!core::MayChangeUser(core::LoggedInRights(), SelectedRights())) return Plain(this, Text("IDS_0"));
   if (!core::AskYesNo(Text("IDS_19"), this)) return;
-  core::RunStatement(QString::fromLatin1(core::kDeleteUserSql),
+  data::ExecSql(QString::fromLatin1(core::kDeleteUserSql),
                      {users.FieldByName(QStringLiteral("USER_ID")).AsInteger()});
   Plain(this, Text("IDS_22"));
   ReopenUsers();

@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "platform/db/db_error.h"
+#include "platform/fbclient/firebird_setup.h"
 #include "platform/lang/lang.h"
 
 namespace data {
@@ -147,7 +148,13 @@ quint8 GetCurrentGroupMode() {
 
 bool IsAnyPointsGroup() { return GetCurrentGroupMode() == 1; }
 
-bool ConnectDatabaseAtStart(QString* error) {
+bool ConnectDatabaseAtStart(const QString& programDir, QString* error) {
+  QString setupError;
+  if (!platform::fbclient::SetUpFirebird(programDir, &setupError)) {
+    ConnectError() = setupError;
+    if (error) *error = setupError;
+    return false;
+  }
   try {
     dm->dbDORNIK.Connect();
     dm->tbCONFIG.Close();

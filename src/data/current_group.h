@@ -110,10 +110,11 @@ bool IsAnyPointsGroup();
 
 // --- Start-up -----------------------------------------------------------------------------
 
-// Connects dm.dbDORNIK with its settings and opens dm.tbCONFIG. False with
-// the server's text in *error (and in LastConnectError()) when either fails;
-// the caller shows the start-up message.
-bool ConnectDatabaseAtStart(QString* error = nullptr);
+// Points the Firebird client at the program folder's configuration (once
+// per process), connects dm.dbDORNIK with its settings and opens
+// dm.tbCONFIG. False with the reason in *error (and in LastConnectError())
+// when any of it fails; the caller shows the start-up message.
+bool ConnectDatabaseAtStart(const QString& programDir, QString* error = nullptr);
 // The failure of the last ConnectDatabaseAtStart ("" after a success), for
 // the settings dialog.
 QString LastConnectError();

@@ -4,8 +4,10 @@
 #include "data/current_group.h"
 #include "data/db_tormic.h"
 #include "data/dm_texts.h"
+#include "data/report_source.h"
 #include "data/sql_helpers.h"
 #include "platform/lang/lang.h"
+#include "platform/report/report_engine.h"
 
 Tdm* dm = nullptr;
 
@@ -337,6 +339,18 @@ Tdm::Dataset* Tdm::ReportDataset(const QString& name) {
       {QStringLiteral("frKonfig"), &mtbKONFIG},       {QStringLiteral("frZakres"), &tbZakres},
       {QStringLiteral("frZmiany"), &tbRAPORT_ZMIAN}};
   return datasets.value(name, nullptr);
+}
+
+platform::report::ReportDataSource* Tdm::ReportSource(const QString& name) {
+  Dataset* dataset = ReportDataset(name);
+  if (!dataset) return nullptr;
+  auto& source = reportSources_[name];
+  if (!source) source = std::make_unique<data::DatasetReportSource>(dataset);
+  return source.get();
+}
+
+void Tdm::BindReportSources(platform::report::ReportEngine& engine) {
+  for (const QString& name : ReportDatasetNames()) engine.BindDataSource(name, ReportSource(name));
 }
 
 void Tdm::tbGRUPYCZAfterScroll() {

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "platform/dataset/database.h"
 #include "platform/dataset/dataset.h"
@@ -29,6 +31,13 @@
 namespace core {
 struct DatabaseSettings;
 }
+namespace data {
+class DatasetReportSource;
+}
+namespace platform::report {
+class ReportDataSource;
+class ReportEngine;
+}  // namespace platform::report
 
 // Counts of a schedule check's rows, advanced by their status texts when
 // procHarmon fetches them (each row once) and set to 0 when it opens.
@@ -63,6 +72,10 @@ class Tdm : public QObject {
   // The dataset a report template names (frZdarzen, frRap, ...), or nullptr.
   Dataset* ReportDataset(const QString& name);
   static QStringList ReportDatasetNames();
+  // The same datasets as the report engine reads them (nullptr for an
+  // unknown name); BindReportSources gives the engine all of them.
+  platform::report::ReportDataSource* ReportSource(const QString& name);
+  void BindReportSources(platform::report::ReportEngine& engine);
 
   // --- State of later windows, read by the calculated fields ------------------
   struct Hooks {
@@ -192,6 +205,8 @@ class Tdm : public QObject {
   int ScheduleElementGroup();
   // The text after the first ": " of a seal event.
   QString SealEventText(Dataset& d);
+
+  std::map<QString, std::unique_ptr<data::DatasetReportSource>> reportSources_;
 };
 
 // The program's data module (set while one exists).

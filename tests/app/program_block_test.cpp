@@ -13,6 +13,8 @@
 #include "core/main_window.h"
 #include "platform/instance/single_instance.h"
 #include "platform/ui/message_box.h"
+#include "core/settings.h"
+#include "support/data_module_fixture.h"
 #include "support/main_window_fixture.h"
 #include "support/program_folder.h"
 #include "support/program_windows.h"
@@ -130,9 +132,10 @@ TEST(ProgramBlock, TheCreationTableKeepsTheStartUpOrder) {
 TEST(ProgramBlock, TheLoopRunsUntilTheMainWindowClosesAndThenFreesTheWindows) {
   test_support::ProgramFolder folder;
   core::SetProgramFolder(folder.AppDir());
-  testsupport::StartupDatabase database(folder.AppDir());
+  testsupport::PlaceSchemaDatabase(core::DefaultLocalDatabase(folder.AppDir()));
+  testsupport::AddStartupAdministrator(core::DefaultLocalDatabase(folder.AppDir()), folder.AppDir());
   platform::ui::Responder answers;
-  answers.QueueDialog(database.LoginAction());
+  answers.QueueDialog(testsupport::StartupLogin());
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {
     if (formMAIN && formMAIN->windowTitle().startsWith("VELMARA")) formMAIN->close();

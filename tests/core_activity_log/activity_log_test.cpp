@@ -8,7 +8,8 @@
 #include <QPushButton>
 
 #include "core/activity_log.h"
-#include "core/data_access.h"
+#include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "core/main_window.h"
 #include "platform/dataset/database.h"
 #include "platform/dataset/dataset.h"
@@ -49,7 +50,7 @@ TEST_F(ActivityLogTest, EveryOperationWritesOneRowForTheLoggedInUserAtTheCurrent
 
 TEST_F(ActivityLogTest, TheTimeIsWrittenInTheFixedFormWhateverTheLocale) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_EQ(core::SqlTimestampText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), "2024-03-05 07:08:09");
+  EXPECT_EQ(data::SqlDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), "2024-03-05 07:08:09");
   program.SetLoggedIn(adam, "A");
   LogActivity(core::kOperationReadout);
   QLocale::setDefault(QLocale::c());
@@ -58,7 +59,7 @@ TEST_F(ActivityLogTest, TheTimeIsWrittenInTheFixedFormWhateverTheLocale) {
 
 TEST_F(ActivityLogTest, AFailedInsertWritesNothingAndSaysNothing) {
   program.SetLoggedIn(adam, "A");
-  core::MainDatabase().Disconnect();
+  dm->dbDORNIK.Disconnect();
   EXPECT_NO_THROW(LogActivity(core::kOperationLogout));
   EXPECT_TRUE(responder.Messages().empty());
   EXPECT_EQ(program.db().Value("select count(*) from historia").toInt(), 0);
@@ -154,7 +155,7 @@ TEST_F(HistoryWindowTest, UserAndOperationFilters) {
 
 TEST_F(HistoryWindowTest, AUserWithoutRowsShowsAnEmptyGrid) {
   const int nobody = program.AddUser("NOWY", "Nowy", "S", "n");
-  core::UsersQuery().Close();  // as the user administration leaves it after adding
+  dm->tbUSERS.Close();  // as the user administration leaves it after adding
   window = std::make_unique<TformHistCzynnosci>(formMAIN);
   window->show();
   Period(QDate(2024, 3, 1), QDate(2024, 3, 31));

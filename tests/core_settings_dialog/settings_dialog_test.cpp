@@ -210,6 +210,7 @@ TEST_F(SettingsDialogTest, OkWithoutEditsOrWithOnlyTheServerKindSwitchedDoesNotR
 TEST_F(SettingsDialogTest, OkConnectsToAnotherDatabaseFileAndItStaysLocalThroughARestart) {
   testsupport::TestDatabase second;
   second.Exec("update konfig set c_nazwa = 'Druga baza'");
+  const QString password = dm->dbDORNIK.ParamValue("password");
   responder.QueueDialog([&](QDialog* dialog) {
     auto* d = static_cast<TformKONFIG*>(dialog);
     d->edBAZA->setText("\"" + second.path() + "\"");  // quotes are dropped
@@ -233,12 +234,12 @@ TEST_F(SettingsDialogTest, OkConnectsToAnotherDatabaseFileAndItStaysLocalThrough
   EXPECT_EQ(ini.ReadString("BAZY", "Lokalna", ""), "Tak");
   EXPECT_EQ(ini.ReadString("BAZY", "Serwer", "?"), "");
   EXPECT_EQ(ini.ReadString("BAZY", "Baza", ""), second.path());
-  EXPECT_NE(ini.ReadString("BAZY", "Pass", ""), testsupport::TestPassword());  // enciphered
+  EXPECT_FALSE(program.folder().ReadFile("harvex2.ini").contains("Pass=" + password.toUtf8()));  // enciphered
 
   // The next start reads the same local database back.
   TformMAIN next;
   EXPECT_EQ(next.FSettings.database.databaseName, second.path());
-  EXPECT_EQ(next.FSettings.database.password, testsupport::TestPassword());
+  EXPECT_EQ(next.FSettings.database.password, password);
 }
 
 TEST_F(SettingsDialogTest, AFailedReconnectionSaysSoKeepsTheDialogOpenAndCanBeRetried) {

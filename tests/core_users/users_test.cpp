@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "core/cipher.h"
-#include "core/data_access.h"
+#include "data/dm.h"
 #include "core/main_window.h"
 #include "core/user_edit_dialog.h"
 #include "core/users_window.h"
@@ -80,7 +80,7 @@ class UsersTest : public ::testing::Test {
 
   void LogIn(const QString& rights) { program.SetLoggedIn(admin, rights); }
   void Select(const QString& login) {
-    ASSERT_TRUE(core::UsersQuery().Locate("U_LOGIN", login)) << login.toStdString();
+    ASSERT_TRUE(dm->tbUSERS.Locate("U_LOGIN", login)) << login.toStdString();
   }
   QList<platform::db::Row> Rows(const char* login) {
     return program.db().Select("select u_nazwisko, u_rights, u_aktywny, u_pass from users where u_login = :P0",

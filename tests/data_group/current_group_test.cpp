@@ -202,13 +202,13 @@ TEST_F(StartConnectionTest, AFailedConnectionIsKeptForTheSettingsDialog) {
   module().dbDORNIK.Disconnect();
   module().dbDORNIK.SetDatabaseName(db().folder() + "/missing.fdb");
   QString error;
-  EXPECT_FALSE(data::ConnectDatabaseAtStart(&error));
+  EXPECT_FALSE(data::ConnectDatabaseAtStart(testsupport::ProgramDir(), &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(data::LastConnectError(), error);
   EXPECT_FALSE(module().tbCONFIG.Active());
 
   module().dbDORNIK.SetDatabaseName(db().path());
-  EXPECT_TRUE(data::ConnectDatabaseAtStart());
+  EXPECT_TRUE(data::ConnectDatabaseAtStart(testsupport::ProgramDir()));
   EXPECT_TRUE(module().tbCONFIG.Active());
   EXPECT_EQ(data::LastConnectError(), "");
 }

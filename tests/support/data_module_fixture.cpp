@@ -1,11 +1,21 @@
 #include "support/data_module_fixture.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "data/current_group.h"
 #include "data/db_tormic.h"
 #include "platform/dataset/display_formats.h"
 #include "platform/lang/lang.h"
 
 namespace testsupport {
+
+void PlaceSchemaDatabase(const QString& path) {
+  if (QFileInfo::exists(path)) return;
+  TestDatabase fresh;
+  fresh.Close();
+  if (!QFile::copy(fresh.path(), path)) ADD_FAILURE() << "cannot place a database at " << path.toStdString();
+}
 
 void DataModuleTest::SetUp() {
   db_ = std::make_unique<TestDatabase>();

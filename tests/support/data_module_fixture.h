@@ -22,6 +22,10 @@
 
 namespace testsupport {
 
+// A fresh schema database (seed rows, no groups) at path, unless a file is
+// there already: the database a program folder's default settings name.
+void PlaceSchemaDatabase(const QString& path);
+
 class DataModuleTest : public ::testing::Test {
  protected:
   void SetUp() override;

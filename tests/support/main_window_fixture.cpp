@@ -9,7 +9,9 @@
 #include "app/creation_table.h"
 #include "core/application.h"
 #include "core/main_window.h"
+#include "core/settings.h"
 #include "platform/lang/lang.h"
+#include "support/data_module_fixture.h"
 #include "support/program_windows.h"
 
 namespace test_support {
@@ -26,7 +28,7 @@ bool ProcessEventsUntil(const std::function<bool()>& condition, int timeoutMs) {
 }
 
 MainWindowFixture::MainWindowFixture(const ProgramFolder& folder)
-    : database_(std::make_unique<testsupport::StartupDatabase>(folder.AppDir())) {
+{
   core::SetProgramFolder(folder.AppDir());
   core::ResetProgramEnding();
   platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::Polish);
@@ -39,6 +41,10 @@ MainWindowFixture::~MainWindowFixture() {
 }
 
 TformMAIN* MainWindowFixture::Create() {
+  // The start-up connects to the database its settings name; by default a
+  // database in the program folder.
+  testsupport::PlaceSchemaDatabase(core::DefaultLocalDatabase(core::ProgramFolder()));
+  testsupport::AddStartupAdministrator(core::DefaultLocalDatabase(core::ProgramFolder()), core::ProgramFolder());
   app::CreateLongLivedWindows();
   created_ = true;
   return formMAIN;
@@ -46,7 +52,7 @@ TformMAIN* MainWindowFixture::Create() {
 
 TformMAIN* MainWindowFixture::CreateAndShow() {
   TformMAIN* window = Create();
-  responder_.QueueDialog(database_->LoginAction());
+  responder_.QueueDialog(testsupport::StartupLogin());
   window->show();
   EXPECT_TRUE(ProcessEventsUntil([window] { return window->windowTitle().startsWith(QLatin1String("VELMARA")); }))
       << "the first display did not run";

@@ -9,15 +9,11 @@
 //   TformMAIN* main = windows.CreateAndShow();   // first display has run
 
 #include <functional>
-#include <memory>
 
 #include "platform/ui/message_box.h"
 #include "support/program_folder.h"
 
 class TformMAIN;
-namespace testsupport {
-class StartupDatabase;
-}
 
 namespace test_support {
 
@@ -35,7 +31,7 @@ class MainWindowFixture {
   // The windows are created (the main window runs its creation steps).
   TformMAIN* Create();
   // Created, shown, and the first display has run from the event loop
-  // (its login answered with the administrator of the fixture's database).
+  // (its login answered with the administrator added to the database).
   TformMAIN* CreateAndShow();
   // Frees the windows (as the program block does after its loop).
   void Destroy();
@@ -44,8 +40,6 @@ class MainWindowFixture {
 
  private:
   platform::ui::Responder responder_;
-  // The data module the start-up logs in on.
-  std::unique_ptr<testsupport::StartupDatabase> database_;
   bool created_ = false;
 };
 

@@ -5,15 +5,16 @@
 #include <QPushButton>
 
 #include "core/application.h"
-#include "core/data_access.h"
 #include "core/install_settings.h"
 #include "core/login_dialog.h"
 #include "core/main_window.h"
 #include "core/settings_dialog.h"
 #include "core/user_edit_dialog.h"
 #include "data/dm.h"
-#include "data/sql_helpers.h"
 #include "platform/dataset/database.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "platform/lang/lang.h"
 
 namespace testsupport {
@@ -32,10 +33,8 @@ ProgramWindows::ProgramWindows()
   core::ResetProgramEnding();
   platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::Polish);
   module_ = std::make_unique<Tdm>();
-  core::InstallDataModuleAccess({&dm->dbDORNIK, &dm->trDORNIK, &dm->tbUSERS, &dm->tbCONFIG, &dm->quUPD_USER,
-                                 [](const QString& sql, const QVariantList& values) { data::ExecSql(sql, values); }});
-  Connect(db_->path(), QStringLiteral("SYSDBA"), TestPassword());
-  formMAIN = new TformMAIN;
+  formMAIN = new TformMAIN;  // connects the data module from the settings file
+  if (formMAIN->FConnectFailed) ADD_FAILURE() << "the start-up connection failed";
   formKONFIG = new TformKONFIG(formMAIN);
   formUSEREDIT = new TformUSEREDIT(formMAIN);
 }
@@ -47,13 +46,12 @@ ProgramWindows::~ProgramWindows() {
   formKONFIG = nullptr;
   delete formMAIN;
   formMAIN = nullptr;
-  core::RemoveDataModuleAccess();
   module_.reset();
   core::ResetProgramEnding();
 }
 
 void ProgramWindows::Connect(const QString& databaseName, const QString& user, const QString& password) {
-  platform::dataset::Database& database = core::MainDatabase();
+  platform::dataset::Database& database = dm->dbDORNIK;
   database.Disconnect();
   database.SetDatabaseName(databaseName);
   database.Params() = QStringList{QStringLiteral("user_name=") + user, QStringLiteral("password=") + password,
@@ -73,28 +71,35 @@ void ProgramWindows::SetLoggedIn(int id, const QString& rights) {
   formMAIN->FUserRights = rights;
 }
 
-StartupDatabase::StartupDatabase(const QString& appDir) : db_(std::make_unique<TestDatabase>()) {
+namespace {
+constexpr const char* kStartupLogin = "ADMIN";
+constexpr const char* kStartupPassword = "Start-1";
+}  // namespace
+
+void AddStartupAdministrator(const QString& databasePath, const QString& appDir) {
   core::InstallSettings install;
   QString error;
   if (!core::LoadInstallSettings(appDir, &install, &error)) ADD_FAILURE() << error.toStdString();
-  db_->Exec("INSERT INTO USERS (U_LOGIN, U_NAZWISKO, U_RIGHTS, U_PASS, U_AKTYWNY) VALUES (:P0, :P1, 'AKS', :P2, 1)",
-            {QString::fromLatin1(kLogin), QStringLiteral("Administrator"),
-             core::EncryptText(QString::fromLatin1(kPassword), install.passwordKey)});
-  module_ = std::make_unique<Tdm>();
-  module_->dbDORNIK.SetDatabaseName(db_->path());
-  module_->dbDORNIK.Params() = QStringList{QStringLiteral("user_name=SYSDBA"),
-                                           QStringLiteral("password=") + TestPassword(),
-                                           QStringLiteral("lc_ctype=WIN1250")};
-  module_->dbDORNIK.Connect();
+  platform::db::Connection connection;
+  connection.Open({databasePath, QStringLiteral("SYSDBA"), TestPassword()});
+  platform::db::Transaction transaction(connection);
+  platform::db::Statement exists(transaction);
+  exists.Prepare(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE U_LOGIN = :P0"));
+  exists.Bind(0, QString::fromLatin1(kStartupLogin));
+  exists.Execute();
+  if (exists.Fetch() && exists.row().value(0).toInt() == 0) {
+    platform::db::Statement insert(transaction);
+    insert.Prepare(QStringLiteral(
+        "INSERT INTO USERS (U_LOGIN, U_NAZWISKO, U_RIGHTS, U_PASS, U_AKTYWNY) VALUES (:P0, :P1, 'AKS', :P2, 1)"));
+    insert.BindList({QString::fromLatin1(kStartupLogin), QStringLiteral("Administrator"),
+                     core::EncryptText(QString::fromLatin1(kStartupPassword), install.passwordKey)});
+    insert.Execute();
+  }
+  transaction.Commit();
 }
 
-StartupDatabase::~StartupDatabase() {
-  core::RemoveDataModuleAccess();
-  module_.reset();
-}
-
-std::function<int(QDialog*)> StartupDatabase::LoginAction() const {
-  return LoginWith(QString::fromLatin1(kLogin), QString::fromLatin1(kPassword));
+std::function<int(QDialog*)> StartupLogin() {
+  return LoginWith(QString::fromLatin1(kStartupLogin), QString::fromLatin1(kStartupPassword));
 }
 
 std::function<int(QDialog*)> LoginWith(const QString& login, const QString& password) {

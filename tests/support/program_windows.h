@@ -56,32 +56,11 @@ class ProgramWindows {
   core::PasswordKey key_;
 };
 
-// A data module on a fresh schema database with one administrator, for
-// the tests that run the start-up through the program's creation table: the
-// creation installs it for the core windows, and the login of the first
-// display succeeds with LoginAction().
-//
-//   test_support::ProgramFolder folder;
-//   testsupport::StartupDatabase database(folder.AppDir());
-//   responder.QueueDialog(database.LoginAction());
-//   app::RunWindows();
-class StartupDatabase {
- public:
-  explicit StartupDatabase(const QString& appDir);
-  ~StartupDatabase();
-  StartupDatabase(const StartupDatabase&) = delete;
-  StartupDatabase& operator=(const StartupDatabase&) = delete;
-
-  TestDatabase& db() { return *db_; }
-  std::function<int(QDialog*)> LoginAction() const;
-
-  static constexpr const char* kLogin = "ADMIN";
-  static constexpr const char* kPassword = "Start-1";
-
- private:
-  std::unique_ptr<TestDatabase> db_;
-  std::unique_ptr<Tdm> module_;
-};
+// The administrator the tests that run the whole start-up log in as: added
+// (once) to the database at path, with the password enciphered by the key
+// of the program folder appDir; StartupLogin() answers the login with it.
+void AddStartupAdministrator(const QString& databasePath, const QString& appDir);
+std::function<int(QDialog*)> StartupLogin();
 
 // A dialog action for the responder: types the texts into the login dialog
 // and presses its button (OK), or presses Cancel.

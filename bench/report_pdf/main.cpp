@@ -1,0 +1,127 @@
+// Times 10 000 event rows through a template with a page header and a data
+// band to PDF, and the same rows as an HTML table printed to PDF by
+// QTextDocument, in the same run. Prints both times and their ratio; the
+// goal is a ratio of at most 1.5.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "platform/report/report_data_source.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_output.h"
+
+namespace {
+
+using platform::report::MemoryTable;
+
+constexpr int kRows = 10000;
+
+void FillEvents(MemoryTable& table) {
+  table.SetFields({"K_KODKARTY", "K_DATAZDARZENIA", "K_CZASZDARZENIA", "K_NAZWA", "K_CZYTNIK"});
+  for (int i = 0; i < kRows; ++i)
+    table.AppendRow({21 + i % 40, QDate(2024, 1, 1).addDays(i / 200), QTime(6, 0).addSecs(37 * i),
+                     QStringLiteral("Punkt kontrolny nr %1 — wejście główne").arg(i % 40 + 1), 100 + i % 7});
+}
+
+const char* const kTemplate = R"(<report name="bench">
+  <page width="210" height="297" left="10" top="10" right="10" bottom="10"/>
+  <band kind="pageHeader" name="PageHeader" height="7">
+    <text name="H1" left="0" top="1" width="15" height="5" style="bold" frame="all"><content>Lp.</content></text>
+    <text name="H2" left="15" top="1" width="25" height="5" style="bold" frame="all"><content>Data</content></text>
+    <text name="H3" left="40" top="1" width="20" height="5" style="bold" frame="all"><content>Godzina</content></text>
+    <text name="H4" left="60" top="1" width="15" height="5" style="bold" frame="all"><content>Kod</content></text>
+    <text name="H5" left="75" top="1" width="95" height="5" style="bold" frame="all"><content>Opis zdarzenia</content></text>
+    <text name="H6" left="170" top="1" width="20" height="5" style="bold" frame="all"><content>Urządz.</content></text>
+  </band>
+  <band kind="masterData" name="MasterData1" dataset="frZdarzen" height="5">
+    <text name="M1" left="0" top="0" width="15" height="5" size="9" frame="left bottom"><content>[Line]</content></text>
+    <text name="M2" left="15" top="0" width="25" height="5" size="9" frame="left bottom"><content>[frZdarzen.K_DATAZDARZENIA]</content></text>
+    <text name="M3" left="40" top="0" width="20" height="5" size="9" frame="left bottom"><content>[frZdarzen.K_CZASZDARZENIA]</content></text>
+    <text name="M4" left="60" top="0" width="15" height="5" size="9" frame="left bottom" align="right"><content>[frZdarzen.K_KODKARTY]</content></text>
+    <text name="M5" left="75" top="0" width="95" height="5" size="9" frame="left bottom"><content>[frZdarzen.K_NAZWA]</content></text>
+    <text name="M6" left="170" top="0" width="20" height="5" size="9" frame="left right bottom" align="center"><content>[frZdarzen.K_CZYTNIK]</content></text>
+  </band>
+</report>)";
+
+double Time(const std::function<void()>& run) {
+  QElapsedTimer timer;
+  timer.start();
+  run();
+  return timer.nsecsElapsed() / 1e9;
+}
+
+double Best(int runs, const std::function<void()>& run) {
+  double best = 1e99;
+  for (int i = 0; i < runs; ++i) best = std::min(best, Time(run));
+  return best;
+}
+
+QString HtmlTable(MemoryTable& table) {
+  QString html = QStringLiteral(
+      "<html><body><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" style=\"font-size:9pt\">"
+      "<thead><tr><th>Lp.</th><th>Data</th><th>Godzina</th><th>Kod</th><th>Opis zdarzenia</th><th>Urządz.</th></tr></thead>");
+  int line = 0;
+  for (table.First(); !table.Eof(); table.Next()) {
+    html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td align=\"right\">%4</td><td>%5</td><td align=\"center\">%6</td></tr>")
+                .arg(++line)
+                .arg(table.FieldValue("K_DATAZDARZENIA").toDate().toString(QLocale().dateFormat(QLocale::ShortFormat)),
+                     table.FieldValue("K_CZASZDARZENIA").toTime().toString(QStringLiteral("HH:mm:ss")))
+                .arg(table.FieldValue("K_KODKARTY").toInt())
+                .arg(table.FieldValue("K_NAZWA").toString().toHtmlEscaped())
+                .arg(table.FieldValue("K_CZYTNIK").toInt());
+  }
+  return html + QStringLiteral("</table></body></html>");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  MemoryTable events;
+  FillEvents(events);
+
+  platform::report::ReportEngine engine;
+  engine.BindDataSource("frZdarzen", &events);
+  QString error;
+  if (!engine.LoadFromXml(kTemplate, &error)) {
+    std::fprintf(stderr, "template: %s\n", qPrintable(error));
+    return 1;
+  }
+  int pages = 0;
+  const QString enginePdf = dir.filePath("engine.pdf");
+  const double engineSeconds = Best(2, [&] {
+    const auto prepared = engine.Prepare(&error);
+    if (!prepared || !platform::report::WritePdf(*prepared, enginePdf, &error)) {
+      std::fprintf(stderr, "engine: %s\n", qPrintable(error));
+      std::exit(1);
+    }
+    pages = prepared->PageCount();
+  });
+
+  const QString documentPdf = dir.filePath("document.pdf");
+  // Tens of seconds for this baseline: one run is enough.
+  const double documentSeconds = Best(1, [&] {
+    QTextDocument document;
+    document.setHtml(HtmlTable(events));
+    QPdfWriter writer(documentPdf);
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                     QPageLayout::Millimeter));
+    document.print(&writer);
+  });
+
+  std::printf("rows: %d, report engine pages: %d\n", kRows, pages);
+  std::printf("report engine to PDF:          %.3f s\n", engineSeconds);
+  std::printf("QTextDocument HTML table to PDF: %.3f s\n", documentSeconds);
+  std::printf("ratio engine / QTextDocument:  %.2f (goal <= 1.5)\n", engineSeconds / documentSeconds);
+  return 0;
+}

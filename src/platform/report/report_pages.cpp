@@ -1,0 +1,228 @@
+#include "platform/report/report_pages.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+#include <cmath>
+
+namespace platform::report {
+
+void DisplayItem::Translate(double dx, double dy) {
+  rect.translate(dx, dy);
+  p1 += QPointF(dx, dy);
+  p2 += QPointF(dx, dy);
+  for (TextLine& line : lines) {
+    line.x += dx;
+    line.baseline += dy;
+  }
+}
+
+QStringList PreparedPage::Texts() const {
+  QStringList out;
+  for (const DisplayItem& item : items)
+    if (item.kind == DisplayItem::Kind::Text) out << item.text;
+  return out;
+}
+
+const DisplayItem* PreparedPage::FindObject(const QString& object, int occurrence) const {
+  for (const DisplayItem& item : items)
+    if (item.object.compare(object, Qt::CaseInsensitive) == 0 && occurrence-- == 0) return &item;
+  return nullptr;
+}
+
+namespace {
+
+struct FontEntry {
+  QFont font;
+  QFontMetricsF metrics;
+};
+
+// Fonts are looked up for every text of every row; the lookup of a QFont and
+// its metrics is by far the costliest part of measuring.
+const FontEntry& CachedFont(const FontSpec& spec) {
+  static QHash<QString, FontEntry*> cache;
+  const QString key = QStringLiteral("%1|%2|%3%4%5%6")
+                          .arg(spec.family)
+                          .arg(spec.size)
+                          .arg(spec.bold)
+                          .arg(spec.italic)
+                          .arg(spec.underline)
+                          .arg(spec.strikeout);
+  if (FontEntry* entry = cache.value(key)) return *entry;
+  QFont font(spec.family);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * kLayoutDpi / 72.0))));
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  font.setUnderline(spec.underline);
+  font.setStrikeOut(spec.strikeout);
+  // Without hinting glyph advances scale linearly, so what was measured here
+  // matches what any device draws.
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferAntialias));
+  auto* entry = new FontEntry{font, QFontMetricsF(font)};
+  cache.insert(key, entry);
+  return *entry;
+}
+
+struct BrokenLine {
+  QString text;
+  double width;  // layout units
+};
+
+std::vector<BrokenLine> BreakLines(const QString& text, const FontEntry& f, double innerWidth, bool wrap) {
+  std::vector<BrokenLine> out;
+  QString normalized = text;
+  normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  for (const QString& paragraph : normalized.split(QLatin1Char('\n'))) {
+    const double width = f.metrics.horizontalAdvance(paragraph);
+    if (!wrap || width <= innerWidth || paragraph.isEmpty()) {
+      out.push_back({paragraph, width});
+      continue;
+    }
+    QTextLayout layout(paragraph, f.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(std::max(1.0, innerWidth));
+      QString piece = paragraph.mid(line.textStart(), line.textLength());
+      while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
+      out.push_back({piece, f.metrics.horizontalAdvance(piece)});
+    }
+    layout.endLayout();
+  }
+  return out;
+}
+
+}  // namespace
+
+QFont LayoutFont(const FontSpec& spec) { return CachedFont(spec).font; }
+
+double MeasureTextHeight(const QString& text, const FontSpec& font, double width, bool wordWrap) {
+  const FontEntry& f = CachedFont(font);
+  const double inner = (width - 2 * kTextPaddingX) * kUnitsPerMm;
+  const auto lines = BreakLines(text, f, inner, wordWrap);
+  return lines.size() * f.metrics.lineSpacing() / kUnitsPerMm + 2 * kTextPaddingY;
+}
+
+void LayoutTextItem(DisplayItem& item) {
+  const FontEntry& f = CachedFont(item.font);
+  const double k = kUnitsPerMm;
+  const double inner = (item.rect.width() - 2 * kTextPaddingX) * k;
+  const auto broken = BreakLines(item.text, f, inner, item.wordWrap);
+  const double lineHeight = f.metrics.lineSpacing();
+  const double textHeight = broken.size() * lineHeight;
+  const double top = item.rect.top() * k, bottom = item.rect.bottom() * k;
+  double y0 = top + kTextPaddingY * k;
+  if (item.valign == VAlign::Center) y0 = top + (bottom - top - textHeight) / 2;
+  else if (item.valign == VAlign::Bottom) y0 = bottom - kTextPaddingY * k - textHeight;
+  item.lines.clear();
+  item.clip = textHeight + 2 * kTextPaddingY * k > (bottom - top) + 0.5;
+  const double left = item.rect.left() * k, right = item.rect.right() * k;
+  for (size_t i = 0; i < broken.size(); ++i) {
+    const BrokenLine& line = broken[i];
+    if (line.width > inner + 0.5) item.clip = true;
+    double x = left + kTextPaddingX * k;
+    if (item.align == HAlign::Center) x = left + (right - left - line.width) / 2;
+    else if (item.align == HAlign::Right) x = right - kTextPaddingX * k - line.width;
+    item.lines.push_back({line.text, x / k, (y0 + i * lineHeight + f.metrics.ascent()) / k});
+  }
+}
+
+namespace {
+
+QPen FramePen(const Frame& frame) {
+  QPen pen(ToQColor(frame.color));
+  pen.setWidthF(std::max(0.0, frame.width) * kUnitsPerMm);
+  pen.setCapStyle(Qt::SquareCap);
+  return pen;
+}
+
+QRectF Units(const QRectF& mm) {
+  return QRectF(mm.left() * kUnitsPerMm, mm.top() * kUnitsPerMm, mm.width() * kUnitsPerMm,
+                mm.height() * kUnitsPerMm);
+}
+
+void PaintFrame(QPainter& painter, const QRectF& r, const Frame& frame) {
+  if (!frame.Any() || frame.width <= 0) return;
+  painter.setPen(FramePen(frame));
+  if (frame.left) painter.drawLine(r.topLeft(), r.bottomLeft());
+  if (frame.top) painter.drawLine(r.topLeft(), r.topRight());
+  if (frame.right) painter.drawLine(r.topRight(), r.bottomRight());
+  if (frame.bottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+}  // namespace
+
+void PaintItem(QPainter& painter, const DisplayItem& item) {
+  const QRectF r = Units(item.rect);
+  switch (item.kind) {
+    case DisplayItem::Kind::Text: {
+      if (item.fill) painter.fillRect(r, ToQColor(*item.fill));
+      if (!item.lines.empty()) {
+        painter.save();
+        if (item.clip) painter.setClipRect(r, Qt::IntersectClip);
+        painter.setFont(CachedFont(item.font).font);
+        painter.setPen(ToQColor(item.color));
+        for (const TextLine& line : item.lines)
+          painter.drawText(QPointF(line.x * kUnitsPerMm, line.baseline * kUnitsPerMm), line.text);
+        painter.restore();
+      }
+      PaintFrame(painter, r, item.frame);
+      break;
+    }
+    case DisplayItem::Kind::Rectangle:
+      if (item.fill) painter.fillRect(r, ToQColor(*item.fill));
+      PaintFrame(painter, r, item.frame);
+      break;
+    case DisplayItem::Kind::Line:
+      if (item.frame.width > 0) {
+        painter.setPen(FramePen(item.frame));
+        painter.drawLine(item.p1 * kUnitsPerMm, item.p2 * kUnitsPerMm);
+      }
+      break;
+    case DisplayItem::Kind::Picture: {
+      if (item.image.isNull()) break;
+      QRectF target = r;
+      if (item.keepAspect) {
+        QSizeF size = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        target = QRectF(r.left() + (r.width() - size.width()) / 2, r.top() + (r.height() - size.height()) / 2,
+                        size.width(), size.height());
+      }
+      painter.drawImage(target, item.image);
+      PaintFrame(painter, r, item.frame);
+      break;
+    }
+  }
+}
+
+void PaintPage(QPainter& painter, const PreparedPage& page, double pixelsPerMm) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  const double scale = pixelsPerMm / kUnitsPerMm;
+  painter.scale(scale, scale);
+  for (const DisplayItem& item : page.items) PaintItem(painter, item);
+  painter.restore();
+}
+
+QImage RenderPage(const PreparedPage& page, double dpi) {
+  const double pixelsPerMm = dpi / 25.4;
+  QImage image(std::max(1, static_cast<int>(std::ceil(page.width * pixelsPerMm))),
+               std::max(1, static_cast<int>(std::ceil(page.height * pixelsPerMm))), QImage::Format_RGB32);
+  image.setDotsPerMeterX(static_cast<int>(std::lround(pixelsPerMm * 1000)));
+  image.setDotsPerMeterY(static_cast<int>(std::lround(pixelsPerMm * 1000)));
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintPage(painter, page, pixelsPerMm);
+  painter.end();
+  return image;
+}
+
+}  // namespace platform::report

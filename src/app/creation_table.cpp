@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "core/device_panel.h"
 #include "core/main_window.h"
+#include "data/dm.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ const std::vector<CreationEntry>& CreationTable() {
   // Windows created after the data module link to its datasets; the
   // settings dialog's creation loads the settings that later windows read.
   static const std::vector<CreationEntry> table = {
+      {1, "Tdm", "dm", [] { dm = new Tdm; }, [] { Free(dm); }},
       {2, "TformMAIN", "formMAIN", [] { formMAIN = new TformMAIN; }, [] { Free(formMAIN); }},
       {9, "TformCZYTNIKDANE", "formCZYTNIKDANE", [] { formCZYTNIKDANE = new TformCZYTNIKDANE; },
        [] { Free(formCZYTNIKDANE); }},

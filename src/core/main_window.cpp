@@ -3,20 +3,53 @@
 
 #include "core/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QToolButton>
 
 #include "core/application.h"
 #include "core/device_panel.h"
 #include "core/help_viewer.h"
+#include "data/current_group.h"
+#include "data/dm.h"
+#include "platform/db/db_error.h"
 #include "platform/lang/lang.h"
 
 TformMAIN* formMAIN = nullptr;
 
 namespace {
 constexpr const char* kTable = "main_window";
+
+// What a change of the current group does to this window.
+class MainWindowGroupUi : public data::GroupUi {
+ public:
+  explicit MainWindowGroupUi(TformMAIN* window) : window_(window) {}
+
+  void ApplyMenuStates(const std::vector<data::MenuItemState>& states) override {
+    for (const data::MenuItemState& state : states) {
+      // Menus carry their name on their menu action as well.
+      auto* item = window_->findChild<QAction*>(QString::fromLatin1(state.item));
+      if (!item) continue;
+      if (state.property == data::MenuProperty::Enabled) item->setEnabled(state.value);
+      else item->setVisible(state.value);
+    }
+    window_->UpdateShortcuts();
+  }
+  void SetReadDescriptionsEnabled(bool enabled) override { window_->btCZPUNKTY->setEnabled(enabled); }
+  void ResetMemoryGroup() override { window_->FMemoryGroup = 0; }
+  QString DeviceNumberText() override {
+    return formCZYTNIKDANE ? formCZYTNIKDANE->lbNUMER->text() : QString();
+  }
+  // The group choice dialog comes with the group windows.
+  std::optional<int> ChooseGroup() override { return std::nullopt; }
+  void UpdateTitle() override { window_->UpdateTitle(); }
+
+ private:
+  TformMAIN* window_;
+};
 }  // namespace
 
 TformMAIN::TformMAIN(QWidget* parent) : QMainWindow(parent) {
@@ -34,10 +67,13 @@ TformMAIN::TformMAIN(QWidget* parent) : QMainWindow(parent) {
   connect(&platform::lang::Dispatcher::Instance(), &platform::lang::Dispatcher::LanguageChanged, this,
           &TformMAIN::siLang1ChangeLanguage);
   resize(1180, 720);
+  groupUi_ = std::make_unique<MainWindowGroupUi>(this);
+  data::SetGroupUi(groupUi_.get());
   FormCreate();
 }
 
 TformMAIN::~TformMAIN() {
+  if (data::InstalledGroupUi() == groupUi_.get()) data::SetGroupUi(nullptr);
   if (formMAIN == this) formMAIN = nullptr;
 }
 
@@ -205,7 +241,12 @@ void TformMAIN::siLang1ChangeLanguage(platform::lang::Language language) {
 // Port layer: no port open, connection type the port was opened with -1.
 void TformMAIN::ResetPortState() {}
 // Data module: connect dm.dbDORNIK with the loaded settings and open tbCONFIG.
-bool TformMAIN::ConnectDatabase() { return true; }
+// The failure's text stays with the data module for the settings dialog.
+bool TformMAIN::ConnectDatabase() {
+  if (!dm) return false;
+  dm->ApplyDatabaseSettings(FSettings.database);
+  return data::ConnectDatabaseAtStart(FAppDir);
+}
 // Report engine: register the program's report functions.
 void TformMAIN::RegisterReportFunctions() {}
 // Settings dialog: shown modally on its first page after a failed connection.
@@ -213,15 +254,34 @@ bool TformMAIN::RunSettingsDialogAfterFailedConnection() { return false; }
 // Port layer: close the device port.
 void TformMAIN::CloseDevicePort() {}
 // Current group: the stored group when it exists, else the first by name.
-void TformMAIN::RestoreCurrentGroup(int storedGroup) { storedGroup_ = storedGroup; }
-// Current group: its id (until the current group exists, the stored one).
-int TformMAIN::CurrentGroup() const { return storedGroup_; }
+// A database error is shown as the desktop's error box would.
+void TformMAIN::RestoreCurrentGroup(int storedGroup) {
+  try {
+    data::RestoreCurrentGroupAtStart(storedGroup);
+  } catch (const platform::db::DbError& e) {
+    core::ShowPlainMessage(this, e.message());
+  }
+}
+// Current group: its id.
+int TformMAIN::CurrentGroup() const { return data::GetCurrentGroup(); }
 // Current group: its mode (no group current gives mode 0).
-int TformMAIN::CurrentGroupMode() const { return 0; }
-// Data module: installation name C_NAZWA of tbCONFIG.
-QString TformMAIN::InstallationName() { return QString(); }
-// Data module: G_NAZWA of the current group in tbGRUPYCZ.
-QString TformMAIN::CurrentGroupName() { return QString(); }
+int TformMAIN::CurrentGroupMode() const { return data::GetCurrentGroupMode(); }
+// Data module: installation name C_NAZWA of tbCONFIG ("" when it cannot be read).
+QString TformMAIN::InstallationName() {
+  try {
+    return data::InstallationName();
+  } catch (const platform::db::DbError&) {
+    return QString();
+  }
+}
+// Data module: G_NAZWA of the current group in tbGRUPYCZ ("" when it cannot be read).
+QString TformMAIN::CurrentGroupName() {
+  try {
+    return data::CurrentGroupName();
+  } catch (const platform::db::DbError&) {
+    return QString();
+  }
+}
 // Byte protocol: takes the window's serial-port component.
 void TformMAIN::HandPortToByteProtocol() {}
 // Users: the login with at most three attempts.

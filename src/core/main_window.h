@@ -5,6 +5,7 @@
 // windows. Component names are the form's own, as members and object names.
 
 #include <QDockWidget>
+#include <memory>
 #include <QMainWindow>
 #include <QString>
 
@@ -23,6 +24,9 @@ class QToolButton;
 
 namespace core {
 class HelpViewer;
+}
+namespace data {
+class GroupUi;
 }
 namespace platform::lang {
 enum class Language;
@@ -472,7 +476,7 @@ class TformMAIN : public QMainWindow {
   bool shownOnce_ = false;
   bool titleShown_ = false;
   int devicePanelHeight_ = 0;
-  int storedGroup_ = -1;
+  std::unique_ptr<data::GroupUi> groupUi_;  // this window's side of the current group
   bool installLoaded_ = false;
   QString installError_;
   QSoundEffect* logoSound_ = nullptr;

@@ -13,6 +13,8 @@
 #include "core/main_window.h"
 #include "platform/instance/single_instance.h"
 #include "platform/ui/message_box.h"
+#include "core/settings.h"
+#include "support/data_module_fixture.h"
 #include "support/main_window_fixture.h"
 #include "support/program_folder.h"
 
@@ -129,6 +131,7 @@ TEST(ProgramBlock, TheCreationTableKeepsTheStartUpOrder) {
 TEST(ProgramBlock, TheLoopRunsUntilTheMainWindowClosesAndThenFreesTheWindows) {
   test_support::ProgramFolder folder;
   core::SetProgramFolder(folder.AppDir());
+  testsupport::PlaceSchemaDatabase(core::DefaultLocalDatabase(folder.AppDir()));
   platform::ui::Responder answers;
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {

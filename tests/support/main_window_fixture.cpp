@@ -9,7 +9,9 @@
 #include "app/creation_table.h"
 #include "core/application.h"
 #include "core/main_window.h"
+#include "core/settings.h"
 #include "platform/lang/lang.h"
+#include "support/data_module_fixture.h"
 
 namespace test_support {
 
@@ -37,6 +39,9 @@ MainWindowFixture::~MainWindowFixture() {
 }
 
 TformMAIN* MainWindowFixture::Create() {
+  // The start-up connects to the database its settings name; by default a
+  // database in the program folder.
+  testsupport::PlaceSchemaDatabase(core::DefaultLocalDatabase(core::ProgramFolder()));
   app::CreateLongLivedWindows();
   created_ = true;
   return formMAIN;

@@ -223,8 +223,8 @@ void Tdm::DeclareDatasets() {
   tbZakresy.SetMaster(&tbHarmonogram_N);
   tbHarmGodzPkty.SetMaster(&tbHarmonGdzinowe);
 
-  connect(&tbGRUPYCZ, &Dataset::AfterScroll, this, &Tdm::tbGRUPYCZAfterScroll);
-  connect(&procHarmon, &Dataset::BeforeOpen, this, [this] { scheduleCheck = ScheduleCheckCounters{}; });
+  tbGRUPYCZ.AfterScroll = [this] { tbGRUPYCZAfterScroll(); };
+  procHarmon.BeforeOpen = [this] { scheduleCheck = ScheduleCheckCounters{}; };
 }
 
 void Tdm::DeclareCalculatedFields() {

@@ -78,7 +78,7 @@ TEST_F(DatasetModelTest, SelectionAndDatasetShareTheCurrentRow) {
   model.BindSelection(&selection);
   EXPECT_EQ(selection.currentIndex().row(), 3);  // the dataset is on its last insert
   int scrolls = 0;
-  QObject::connect(&table, &Dataset::AfterScroll, [&] { ++scrolls; });
+  table.AfterScroll = [&] { ++scrolls; };
   selection.setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect);
   EXPECT_EQ(table.CurrentRow(), 1);
   EXPECT_EQ(scrolls, 1);

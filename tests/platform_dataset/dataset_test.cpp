@@ -58,7 +58,7 @@ TEST_F(DatasetTest, NavigationKeepsTheDesktopEofAndBofRules) {
   Dataset d;
   Prepare(d, "select head_id from head order by head_id");
   int scrolls = 0;
-  QObject::connect(&d, &Dataset::AfterScroll, [&] { ++scrolls; });
+  d.AfterScroll = [&] { ++scrolls; };
   d.Open();
   EXPECT_EQ(scrolls, 1);  // after opening
   EXPECT_TRUE(d.Bof());
@@ -300,16 +300,44 @@ TEST_F(DatasetTest, DetailFollowsTheMastersCurrentRow) {
   EXPECT_TRUE(detail.IsEmpty());
 }
 
+TEST_F(DatasetTest, ADetailThatCannotReopenFailsTheMastersMove) {
+  Dataset master;
+  Prepare(master, "select cast('1' as varchar(5)) as head_id from rdb$database union all "
+                  "select cast('abc' as varchar(5)) from rdb$database");
+  Dataset detail;
+  Prepare(detail, "select * from item where head_id = :HEAD_ID");
+  detail.SetMaster(&master);
+  master.Open();
+  detail.Open();
+  EXPECT_EQ(detail.RecordCount(), 2);
+  EXPECT_THROW(master.Next(), DbError);  // 'abc' is no head_id
+  EXPECT_EQ(master.CurrentRow(), 1);
+  EXPECT_FALSE(detail.Active());
+}
+
+TEST(DatasetLinks, AMasterThatGoesFirstLeavesItsDetailWithout) {
+  Dataset detail;
+  {
+    Dataset master;
+    detail.SetMaster(&master);
+    EXPECT_EQ(detail.Master(), &master);
+  }
+  EXPECT_EQ(detail.Master(), nullptr);
+  Dataset other;
+  detail.SetMaster(&other);
+  detail.SetMaster(nullptr);
+}
+
 TEST_F(DatasetTest, AfterScrollHookCanReopenAnotherQuery) {
   Dataset groups;
   Prepare(groups, "select head_id from head order by head_id");
   Dataset members;
   Prepare(members, "select count(*) from item where head_id = :kgrupa");
-  QObject::connect(&groups, &Dataset::AfterScroll, [&] {
+  groups.AfterScroll = [&] {
     members.Close();
     members.SetParam("kgrupa", groups.FieldByName("HEAD_ID").Value());
     members.Open();
-  });
+  };
   groups.Open();
   EXPECT_EQ(members.FieldAt(0).AsInteger(), 2);
   groups.Last();

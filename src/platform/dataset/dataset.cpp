@@ -305,6 +305,8 @@ Dataset::Dataset(const QString& name, QObject* parent) : QObject(parent) {
 }
 
 Dataset::~Dataset() {
+  SetMaster(nullptr);
+  for (Dataset* detail : details_) detail->master_ = nullptr;
   // Statements go before anything they refer to.
   select_.reset();
   for (auto& w : writes_) w.reset();
@@ -386,18 +388,24 @@ void Dataset::ClearParams() {
 }
 
 void Dataset::SetMaster(Dataset* master) {
-  for (auto& c : masterConnections_)
-    if (c) disconnect(c);
+  if (master_) std::erase(master_->details_, this);
   master_ = master;
-  if (!master_) return;
-  masterConnections_[0] = connect(master_, &Dataset::AfterScroll, this, &Dataset::MasterChanged);
-  masterConnections_[1] = connect(master_, &Dataset::AfterClose, this, &Dataset::MasterChanged);
-  masterConnections_[2] = connect(master_, &Dataset::AfterPost, this, &Dataset::MasterChanged);
-  masterConnections_[3] = connect(master_, &Dataset::AfterDelete, this, &Dataset::MasterChanged);
+  if (master_) master_->details_.push_back(this);
 }
 
 void Dataset::MasterChanged() {
   if (Active() && state_ != DatasetState::CalcFields) Reopen();
+}
+
+void Dataset::NotifyDetails() {
+  const std::vector<Dataset*> details = details_;
+  for (Dataset* detail : details) detail->MasterChanged();
+}
+
+void Dataset::Scrolled() {
+  emit CurrentRowChanged();
+  NotifyDetails();
+  if (AfterScroll) AfterScroll();
 }
 
 void Dataset::ApplyMasterParams() {
@@ -595,7 +603,7 @@ void Dataset::Calculate(int row) {
 
 void Dataset::Open() {
   if (Active()) return;
-  emit BeforeOpen();
+  if (BeforeOpen) BeforeOpen();
   emit RowsAboutToBeReset();
   rows_.clear();
   try {
@@ -657,8 +665,8 @@ void Dataset::Open() {
   bof_ = true;
   eof_ = rows_.empty();
   emit RowsReset();
-  emit AfterOpen();
-  emit AfterScroll();
+  if (AfterOpen) AfterOpen();
+  Scrolled();
 }
 
 void Dataset::Close() {
@@ -676,7 +684,8 @@ void Dataset::Close() {
   fields_.insert(fields_.end(), declaredCalc_.begin(), declaredCalc_.end());
   RebuildFieldIndex();
   emit RowsReset();
-  emit AfterClose();
+  NotifyDetails();
+  if (AfterClose) AfterClose();
 }
 
 void Dataset::Reopen() {
@@ -717,7 +726,7 @@ void Dataset::MoveTo(int row, bool eof, bool bof) {
   bof_ = bof;
   if (row != current_) {
     current_ = row;
-    emit AfterScroll();
+    Scrolled();
   }
 }
 
@@ -894,12 +903,14 @@ void Dataset::Post() {
   Calculate(row);
   if (inserting) emit RowInserted(row);
   else emit RowChanged(row);
-  emit AfterPost();
   if (inserting) {
     eof_ = bof_ = false;
     current_ = -1;  // the new row becomes current
     MoveTo(row, false, false);
+  } else {
+    NotifyDetails();
   }
+  if (AfterPost) AfterPost();
 }
 
 void Dataset::Delete() {
@@ -928,13 +939,13 @@ void Dataset::Delete() {
   rows_.erase(rows_.begin() + row);
   emit RowRemoved(row);
   current_ = -1;
-  emit AfterDelete();
   if (IsEmpty()) {
     eof_ = bof_ = true;
-    emit AfterScroll();
+    Scrolled();
   } else {
     MoveTo(qMin(row, RecordCount() - 1), false, false);
   }
+  if (AfterDelete) AfterDelete();
 }
 
 void Dataset::EmptyTable() {
@@ -948,7 +959,7 @@ void Dataset::EmptyTable() {
   eof_ = bof_ = true;
   if (current_ != -1) {
     current_ = -1;
-    emit AfterScroll();
+    Scrolled();
   }
 }
 

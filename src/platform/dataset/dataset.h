@@ -26,7 +26,7 @@
 // name or by position; each value goes to the server as text. With a master
 // dataset, every parameter named like a field of the master takes that
 // field's value in the master's current row at each Open(), and the detail
-// reopens whenever the master scrolls, opens, closes or posts.
+// reopens whenever the master scrolls, opens, closes, posts or deletes.
 //
 // Editing: Edit(), Insert() or Append(), set field values, Post() or
 // Cancel(); Delete(). A query dataset writes through its UpdateSql (an
@@ -38,8 +38,8 @@
 //
 // Navigation follows the desktop convention the windows are written for:
 // Next() on the last row sets Eof() and stays there, Prior() on the first
-// sets Bof(). AfterScroll is emitted after every change of the current row
-// and after every Open().
+// sets Bof(). AfterScroll runs after every change of the current row and
+// after every Open().
 //
 // Errors are platform::db::DbError, from the server or for a misuse (an
 // unknown field, a dataset not open, writing without update statements).
@@ -263,14 +263,21 @@ class Dataset : public QObject {
   void EmptyTable();
   bool Modified() const { return modified_; }
 
+  // --- Event handlers ---------------------------------------------------------------
+  // One handler per event, as the windows declare them. They run inside the
+  // operation that raised them, and what they throw reaches its caller.
+  std::function<void()> BeforeOpen;
+  std::function<void()> AfterOpen;
+  std::function<void()> AfterClose;
+  // After every change of the current row and after every Open().
+  std::function<void()> AfterScroll;
+  std::function<void()> AfterPost;
+  std::function<void()> AfterDelete;
+
  signals:
-  void BeforeOpen();
-  void AfterOpen();
-  void AfterClose();
-  void AfterScroll();
-  void AfterPost();
-  void AfterDelete();
-  // For table models: every row may have changed (before and after).
+  // For table models (they never throw): the current row moved.
+  void CurrentRowChanged();
+  // Every row may have changed (before and after).
   void RowsAboutToBeReset();
   void RowsReset();
   void RowAboutToBeInserted(int row);
@@ -304,6 +311,9 @@ class Dataset : public QObject {
   void Write(WriteKind kind);
   void DrawGenerators();
   void MasterChanged();
+  void NotifyDetails();
+  // After the current row moved: models, details, the handler.
+  void Scrolled();
   void MoveTo(int row, bool eof, bool bof);
   void StartEdit(DatasetState state, int insertAt);
 
@@ -312,7 +322,7 @@ class Dataset : public QObject {
   QString sql_;
   std::vector<ParamSlot> params_;
   Dataset* master_ = nullptr;
-  QMetaObject::Connection masterConnections_[4];
+  std::vector<Dataset*> details_;  // datasets whose master this is
   QMetaObject::Connection databaseConnection_;
 
   std::vector<FieldDef> declaredData_;   // in-memory tables

@@ -36,7 +36,7 @@ DatasetModel::DatasetModel(Dataset* dataset, const QString& name, QObject* paren
   connect(dataset_, &Dataset::RowChanged, this, [this](int row) {
     emit dataChanged(index(row, 0), index(row, qMax(0, columnCount() - 1)));
   });
-  connect(dataset_, &Dataset::AfterScroll, this, &DatasetModel::SelectCurrentRow);
+  connect(dataset_, &Dataset::CurrentRowChanged, this, &DatasetModel::SelectCurrentRow);
 }
 
 void DatasetModel::SetColumns(const QList<Column>& columns) {

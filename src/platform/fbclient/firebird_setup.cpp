@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
 #include "platform/fbclient/fbclient.h"
+#include "platform/ini/atomic_write.h"
 
 namespace platform::fbclient {
 namespace {
@@ -53,12 +53,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
   QFile existing(path);
   if (existing.open(QIODevice::ReadOnly) && existing.readAll() == data) return true;
   existing.close();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-    if (error) *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-    return false;
-  }
-  return true;
+  return platform::ini::WriteFileAtomically(path, data, error);
 }
 
 bool CopyFileAtomically(const QString& source, const QString& target, QString* error) {

@@ -1,7 +1,6 @@
 #include "platform/report/report_engine.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include "platform/report/report_builder.h"

@@ -1,7 +1,6 @@
 #include "platform/report/report_output.h"
 
 #include <QFileInfo>
-#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>

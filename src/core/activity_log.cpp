@@ -220,6 +220,7 @@ void TformHistCzynnosci::RefreshRows() {
   tbHistCzynnosci->Close();
   tbHistCzynnosci->SetSql(sql);
   tbHistCzynnosci->Open();
+  grid->resizeColumnsToContents();
 }
 
 void TformHistCzynnosci::btRAPORT2Click() {

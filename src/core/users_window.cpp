@@ -153,6 +153,7 @@ void TformUSERS::Guarded(F&& command) {
 void TformUSERS::ReopenUsers() {
   Users().Close();
   Users().Open();
+  gridUSERS->resizeColumnsToContents();
 }
 
 void TformUSERS::btDODAJClick() {

@@ -5,7 +5,6 @@
 #include "core/activity_log.h"
 #include "core/application.h"
 #include "data/dm.h"
-#include "data/sql_helpers.h"
 #include "core/login_dialog.h"
 #include "core/main_window.h"
 #include "platform/dataset/dataset.h"

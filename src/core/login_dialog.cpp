@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "core/window_texts.h"
 #include "platform/lang/lang.h"
+#include "platform/text/cp1250.h"
 #include "platform/ui/message_box.h"
 
 namespace core {
@@ -27,6 +29,20 @@ void MaskWithAsterisks(QLineEdit* edit) {
   edit->setEchoMode(QLineEdit::Password);
   edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 }
+
+namespace {
+
+class Cp1250Validator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return platform::text::IsCp1250Encodable(input) ? Acceptable : Invalid;
+  }
+};
+
+}  // namespace
+
+void AcceptOnlyCp1250(QLineEdit* edit) { edit->setValidator(new Cp1250Validator(edit)); }
 
 }  // namespace core
 

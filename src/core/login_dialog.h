@@ -36,4 +36,9 @@ namespace core {
 void TypeInCapitals(QLineEdit* edit);
 // Masks an edit's text with "*".
 void MaskWithAsterisks(QLineEdit* edit);
+// Lets an edit take only characters that the database's code page (cp1250)
+// holds. A password is enciphered byte by byte in that code page, where any
+// other character would become "?", so that different passwords would be
+// stored alike.
+void AcceptOnlyCp1250(QLineEdit* edit);
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "core/settings_dialog.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -20,7 +21,6 @@
 #include "core/application.h"
 #include "core/color_choice.h"
 #include "data/dm.h"
-#include "data/sql_helpers.h"
 #include "core/login_dialog.h"
 #include "core/main_window.h"
 #include "core/message_boxes.h"

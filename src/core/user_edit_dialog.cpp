@@ -45,8 +45,10 @@ TformUSEREDIT::TformUSEREDIT(QWidget* parent) : QDialog(parent) {
   edIMIE = MakeEdit(this, "edIMIE", kNameLength);
   edHASLO = MakeEdit(this, "edHASLO", kPasswordLength);
   core::MaskWithAsterisks(edHASLO);
+  core::AcceptOnlyCp1250(edHASLO);
   edHASLO2 = MakeEdit(this, "edHASLO2", kPasswordLength);
   core::MaskWithAsterisks(edHASLO2);
+  core::AcceptOnlyCp1250(edHASLO2);
   edPRAWA = MakeEdit(this, "edPRAWA", kRightsLength);
   core::TypeInCapitals(edPRAWA);
   edAKTYWNY = new QComboBox(this);

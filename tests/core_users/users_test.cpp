@@ -2,6 +2,7 @@
 // configurator rules, on a real database and real windows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -283,6 +284,21 @@ TEST_F(UsersTest, TheUsersCommandOpensTheWindowForAdministrators) {
   });
   formMAIN->Uytkownicy1Click();
   EXPECT_EQ(opened, "formUSERS");
+}
+
+// Passwords are enciphered in the database's code page: a character it lacks
+// cannot be typed, so that two passwords are never stored alike.
+TEST_F(UsersTest, APasswordTakesOnlyCharactersOfTheDatabasesCodePage) {
+  formUSEREDIT->show();
+  QApplication::setActiveWindow(formUSEREDIT);
+  for (QLineEdit* edit : {formUSEREDIT->edHASLO, formUSEREDIT->edHASLO2}) {
+    edit->clear();
+    edit->setFocus();
+    for (const QString& letter : {QString("ą"), QString("п"), QString("ż"), QString("€"), QString("中")})
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, letter, Qt::NoModifier);
+    EXPECT_EQ(edit->text(), "ąż€");
+  }
+  formUSEREDIT->hide();
 }
 
 TEST(UserRules, RightsToStoreAndWhoMayChangeWhom) {

@@ -38,7 +38,7 @@ struct Typed {
 };
 
 // Fills the user dialog (the login only when it can be edited) and confirms.
-std::function<int(QDialog*)> Confirm(Typed typed, TformUSEREDIT* seen = nullptr) {
+std::function<int(QDialog*)> Confirm(Typed typed) {
   return [typed](QDialog* dialog) {
     auto* form = qobject_cast<TformUSEREDIT*>(dialog);
     EXPECT_EQ(form, formUSEREDIT);

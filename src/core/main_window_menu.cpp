@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "core/main_window.h"
-
 #include "core/shell_icons.h"
 #include "core/window_texts.h"
 #include "platform/lang/lang.h"

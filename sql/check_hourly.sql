@@ -2,8 +2,9 @@
    period, matched against the events within each entry's tolerance.
 
    Day codes: 0 every day, 1 to 31 that day of the month, 32 to 38 Sunday to
-   Saturday (UDF_WEEKDAY counts from 0 for Sunday, so a weekday code matches
-   when UDF_WEEKDAY + 1 = code - 31).
+   Saturday (the weekday counts from 0 for Sunday, so a weekday code matches
+   when weekday + 1 = code - 31). The day of the month, the weekday and null
+   as 0 are the built-in EXTRACT and COALESCE, as in the patrol checks.
 
    A reading belongs to a group when its device is a member of the group;
    its moment is K_DATAZDARZENIA + K_CZASZDARZENIA. Every moment filter also
@@ -11,7 +12,10 @@
 
    The rows have the 19 columns of the patrol check rows so that a report can
    unite both; the columns only rounds use get fixed values. POMOCNICZA's row
-   with PUNKT -1 counts the correct readings of the whole check. */
+   with PUNKT -1 counts the correct readings of the whole check; each visit
+   of a group and schedule number adds its count once, since every row
+   deleted from a temporary table stays until the report's statement ends
+   and a per-reading rewrite would make the table ever longer to read. */
 
 SET TERM ^ ;
 
@@ -34,8 +38,8 @@ BEGIN
   WHILE (V_DZIEN <= IDATADO) DO
   BEGIN
     IF (IDZIEN = 0
-        OR (IDZIEN BETWEEN 1 AND 31 AND UDF_DAY(V_DZIEN) = IDZIEN)
-        OR (IDZIEN BETWEEN 32 AND 38 AND UDF_WEEKDAY(V_DZIEN) + 1 = IDZIEN - 31)) THEN
+        OR (IDZIEN BETWEEN 1 AND 31 AND EXTRACT(DAY FROM V_DZIEN) = IDZIEN)
+        OR (IDZIEN BETWEEN 32 AND 38 AND EXTRACT(WEEKDAY FROM V_DZIEN) + 1 = IDZIEN - 31)) THEN
     BEGIN
       OCHWILA = V_DZIEN + ICZAS;
       IF (OCHWILA BETWEEN IDATAOD AND IDATADO) THEN
@@ -63,7 +67,7 @@ AS
   DECLARE VARIABLE V_DZIEN INTEGER;
   DECLARE VARIABLE V_CZAS TIME;
 BEGIN
-  FOR SELECT HGP_NUMERPUNKTU, HGP_DZIEN, HGP_CZAS, HGP_TOLERANCJA, UDF_NVL(HGP_OSOBA)
+  FOR SELECT HGP_NUMERPUNKTU, HGP_DZIEN, HGP_CZAS, HGP_TOLERANCJA, COALESCE(HGP_OSOBA, 0)
       FROM HARMON_GODZIN_PKTY
       WHERE HGP_HARMONOGRAMID = :IHARM AND HGP_AKTYWNY = 1
       ORDER BY HARMON_GODZIN_PKTY_ID
@@ -123,15 +127,18 @@ BEGIN
       SUSPEND;
 END^
 
-/* One more correct reading of the check in POMOCNICZA's row PUNKT -1. */
-CREATE OR ALTER PROCEDURE DOLICZ_POPRAWNY
+/* Adds IILE correct readings to POMOCNICZA's row PUNKT -1. */
+CREATE OR ALTER PROCEDURE DOLICZ_POPRAWNE (
+  IILE INTEGER)
 AS
   DECLARE VARIABLE V_ILE INTEGER;
 BEGIN
+  IF (IILE <= 0) THEN
+    EXIT;
   V_ILE = 0;
   SELECT FIRST 1 ILE_RAZY FROM POMOCNICZA WHERE PUNKT = -1 INTO :V_ILE;
   DELETE FROM POMOCNICZA WHERE PUNKT = -1;
-  INSERT INTO POMOCNICZA (PUNKT, ILE_RAZY) VALUES (-1, UDF_NVL(:V_ILE) + 1);
+  INSERT INTO POMOCNICZA (PUNKT, ILE_RAZY) VALUES (-1, COALESCE(:V_ILE, 0) + :IILE);
 END^
 
 /* The hourly check of group IGR (-1: every group) for hourly schedule
@@ -179,6 +186,7 @@ AS
   DECLARE VARIABLE V_NA_ZMIANIE SMALLINT;
   DECLARE VARIABLE V_LICZY_SIE SMALLINT;
   DECLARE VARIABLE V_ZROBIONY SMALLINT;
+  DECLARE VARIABLE V_POPRAWNE INTEGER = 0;
 BEGIN
   NR_OBCHODU = 0;
   NAZWA_OBCHODU = '0';
@@ -261,26 +269,14 @@ BEGIN
         IF (IOSOBA <> -1) THEN
           SELECT RES FROM PUNKT_NA_ZMIANIE(:IOSOBA, :V_T) INTO :V_LICZY_SIE;
         IF (V_LICZY_SIE = 1 AND EXISTS (
-              SELECT 1 FROM KARTA K
-              WHERE K.K_KODKARTY = :V_PUNKT
-                AND K.K_DATAZDARZENIA BETWEEN CAST(:V_OD AS DATE) AND CAST(:V_DO AS DATE)
-                AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :V_OD AND :V_DO
-                AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
-                            WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGR))) THEN
+              SELECT 1 FROM ODCZYTY_PUNKTU(:V_PUNKT, :IGR, :V_OD, :V_DO))) THEN
           V_ZROBIONY = 1;
       END
       ELSE
       BEGIN
         /* An entry for a person: a reading in the window made during one
            of that person's shifts. */
-        FOR SELECT K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
-            FROM KARTA K
-            WHERE K.K_KODKARTY = :V_PUNKT
-              AND K.K_DATAZDARZENIA BETWEEN CAST(:V_OD AS DATE) AND CAST(:V_DO AS DATE)
-              AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :V_OD AND :V_DO
-              AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
-                          WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGR)
-            ORDER BY K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
+        FOR SELECT CHWILA FROM ODCZYTY_PUNKTU(:V_PUNKT, :IGR, :V_OD, :V_DO)
             INTO :V_R
         DO
         BEGIN
@@ -305,9 +301,10 @@ BEGIN
           SUSPEND;
         END
         ELSE
-          EXECUTE PROCEDURE DOLICZ_POPRAWNY;
+          V_POPRAWNE = V_POPRAWNE + 1;
       END
     END
+  EXECUTE PROCEDURE DOLICZ_POPRAWNE(:V_POPRAWNE);
 
   /* Readings at a time no entry allows, for the points of the first
      schedule with the number. A point is visited once, and only when an
@@ -331,7 +328,7 @@ BEGIN
                       AND I.I_GRUPA = :IGR)
       GROUP BY P.HGP_NUMERPUNKTU
       HAVING :IOSOBA = -1
-          OR SUM(IIF(UDF_NVL(P.HGP_OSOBA) IN (0, :IOSOBA), 1, 0)) > 0
+          OR SUM(IIF(COALESCE(P.HGP_OSOBA, 0) IN (0, :IOSOBA), 1, 0)) > 0
       ORDER BY P.HGP_NUMERPUNKTU
       INTO :PUNKT, :V_TOLMAX
   DO
@@ -513,6 +510,7 @@ AS
   DECLARE VARIABLE V_R TIMESTAMP;
   DECLARE VARIABLE V_OSTATNI TIMESTAMP;
   DECLARE VARIABLE V_NA_ZMIANIE SMALLINT;
+  DECLARE VARIABLE V_POPRAWNE INTEGER = 0;
 BEGIN
   NR_OBCHODU = 0;
   NAZWA_OBCHODU = '0';
@@ -580,13 +578,7 @@ BEGIN
       V_OD = DATEADD(-V_TOL MINUTE TO V_T);
       V_DO = DATEADD(V_TOL MINUTE TO V_T);
       V_OSTATNI = NULL;
-      SELECT MAX(K.K_DATAZDARZENIA + K.K_CZASZDARZENIA)
-      FROM KARTA K
-      WHERE K.K_KODKARTY = :V_PUNKT
-        AND K.K_DATAZDARZENIA BETWEEN CAST(:V_OD AS DATE) AND CAST(:V_DO AS DATE)
-        AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :V_OD AND :V_DO
-        AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
-                    WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGR)
+      SELECT MAX(CHWILA) FROM ODCZYTY_PUNKTU(:V_PUNKT, :IGR, :V_OD, :V_DO)
       INTO :V_OSTATNI;
       IF (V_OSTATNI IS NULL) THEN
       BEGIN
@@ -601,9 +593,10 @@ BEGIN
         SELECT RES FROM PUNKT_NA_ZMIANIE_OLD(:IGR, :V_OSOBA, :IDATAOD, :IDATADO, :V_OSTATNI)
         INTO :V_NA_ZMIANIE;
         IF (V_NA_ZMIANIE = 1) THEN
-          EXECUTE PROCEDURE DOLICZ_POPRAWNY;
+          V_POPRAWNE = V_POPRAWNE + 1;
       END
     END
+  EXECUTE PROCEDURE DOLICZ_POPRAWNE(:V_POPRAWNE);
 
   STATUS = 'H';
   ID_HARMONOGR = NULL;
@@ -623,7 +616,7 @@ BEGIN
                       AND I.I_GRUPA = :IGR)
       GROUP BY P.HGP_NUMERPUNKTU
       HAVING :IOSOBA = -1
-          OR SUM(IIF(UDF_NVL(P.HGP_OSOBA) IN (0, :IOSOBA), 1, 0)) > 0
+          OR SUM(IIF(COALESCE(P.HGP_OSOBA, 0) IN (0, :IOSOBA), 1, 0)) > 0
       ORDER BY P.HGP_NUMERPUNKTU
       INTO :PUNKT, :V_TOLMAX
   DO

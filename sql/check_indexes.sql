@@ -13,5 +13,8 @@ CREATE INDEX INFO_KOD_GRUPA ON INFO (I_KODKARTY, I_GRUPA, I_WERSJA);
 CREATE INDEX GRUPA_SZCZ_CZYTNIK ON GRUPA_SZCZ (GS_CZYTNIK);
 CREATE INDEX GRUPA_SZCZ_GRUPA ON GRUPA_SZCZ (GS_GRUPA);
 /* Ends (or starts) of rounds at one round point, newest first: the way back
-   to the previous complete round. */
-CREATE DESCENDING INDEX KARTA_KOD_WSK_DATA_DESC ON KARTA (K_KODKARTY, K_WSKAZNIK, K_DATAZDARZENIA, K_CZASZDARZENIA);
+   to the previous complete round. The indicator leads, so that look-ups of
+   a point's readings that do not name it never take this index. */
+CREATE DESCENDING INDEX KARTA_WSK_KOD_DATA_DESC ON KARTA (K_WSKAZNIK, K_KODKARTY, K_DATAZDARZENIA, K_CZASZDARZENIA);
+/* The points of a schedule: readings inside a round that it does not name. */
+CREATE INDEX HARMONOGRAM_E_NAGLOWEK_PUNKT ON HARMONOGRAM_E (HE_NAGLOWEKID, HE_NRPUNKTU);

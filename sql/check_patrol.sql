@@ -23,16 +23,20 @@
 SET TERM ^ ;
 
 /* The readings of point IPUNKT by the devices of group IGRUPA with moments
-   from IOD to IDO (both included), in no particular order. The period is
-   read day by day (its first day from its start time, the days between,
-   its last day up to its end time), each part a plain range of the
-   (point, date, time) index, which the server takes even without index
-   statistics, unlike a condition on the moment itself. */
+   from IOD to IDO (both included), in time order; with IWSKAZNIK given,
+   only the readings with that indicator, newest first. The period is read
+   day by day (its first day from its start time, the days between, its
+   last day up to its end time), each part walked along a (point, date,
+   time) index, which the server takes even without index statistics,
+   unlike a condition on the moment itself; walked in order, a caller that
+   needs one reading stops at the first, whichever group's readings the
+   index holds first. */
 CREATE OR ALTER PROCEDURE ODCZYTY_PUNKTU (
   IPUNKT INTEGER,
   IGRUPA INTEGER,
   IOD TIMESTAMP,
-  IDO TIMESTAMP)
+  IDO TIMESTAMP,
+  IWSKAZNIK INTEGER = NULL)
 RETURNS (
   KARTA_ID INTEGER,
   K_CZYTNIK INTEGER,
@@ -44,6 +48,7 @@ AS
   DECLARE VARIABLE V_T1_DO TIME;
   DECLARE VARIABLE V_D2 DATE;
   DECLARE VARIABLE V_T2 TIME;
+  DECLARE VARIABLE V_T2_OD TIME;
 BEGIN
   V_D1 = CAST(IOD AS DATE);
   V_T1 = CAST(IOD AS TIME);
@@ -52,32 +57,83 @@ BEGIN
   IF (V_D1 > V_D2) THEN
     EXIT;
   V_T1_DO = IIF(V_D1 = V_D2, V_T2, TIME '23:59:59.9999');
-  FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_WSKAZNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
+  V_T2_OD = IIF(V_D1 = V_D2, V_T1, TIME '00:00:00');
+
+  IF (IWSKAZNIK IS NULL) THEN
+  BEGIN
+    FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_WSKAZNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
+        FROM KARTA K
+        WHERE K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA = :V_D1
+          AND K.K_CZASZDARZENIA BETWEEN :V_T1 AND :V_T1_DO
+          AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
+                      WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
+        ORDER BY K.K_KODKARTY, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
+        INTO :KARTA_ID, :K_CZYTNIK, :K_WSKAZNIK, :CHWILA
+    DO
+      SUSPEND;
+    IF (V_D1 = V_D2) THEN
+      EXIT;
+    FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_WSKAZNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
+        FROM KARTA K
+        WHERE K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA > :V_D1 AND K.K_DATAZDARZENIA < :V_D2
+          AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
+                      WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
+        ORDER BY K.K_KODKARTY, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
+        INTO :KARTA_ID, :K_CZYTNIK, :K_WSKAZNIK, :CHWILA
+    DO
+      SUSPEND;
+    FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_WSKAZNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
+        FROM KARTA K
+        WHERE K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA = :V_D2
+          AND K.K_CZASZDARZENIA <= :V_T2
+          AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
+                      WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
+        ORDER BY K.K_KODKARTY, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
+        INTO :KARTA_ID, :K_CZYTNIK, :K_WSKAZNIK, :CHWILA
+    DO
+      SUSPEND;
+    EXIT;
+  END
+
+  /* One indicator: along the (indicator, point, date, time) index, newest
+     first, the last day first. */
+  K_WSKAZNIK = IWSKAZNIK;
+  FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
       FROM KARTA K
-      WHERE K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA = :V_D1
-        AND K.K_CZASZDARZENIA BETWEEN :V_T1 AND :V_T1_DO
+      WHERE K.K_WSKAZNIK = :IWSKAZNIK AND K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA = :V_D2
+        AND K.K_CZASZDARZENIA BETWEEN :V_T2_OD AND :V_T2
         AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
                     WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
-      INTO :KARTA_ID, :K_CZYTNIK, :K_WSKAZNIK, :CHWILA
+      PLAN (K ORDER KARTA_WSK_KOD_DATA_DESC)
+      ORDER BY K.K_WSKAZNIK DESC, K.K_KODKARTY DESC, K.K_DATAZDARZENIA DESC,
+               K.K_CZASZDARZENIA DESC
+      INTO :KARTA_ID, :K_CZYTNIK, :CHWILA
   DO
     SUSPEND;
   IF (V_D1 = V_D2) THEN
     EXIT;
-  FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_WSKAZNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
+  FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
       FROM KARTA K
-      WHERE K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA > :V_D1 AND K.K_DATAZDARZENIA < :V_D2
+      WHERE K.K_WSKAZNIK = :IWSKAZNIK AND K.K_KODKARTY = :IPUNKT
+        AND K.K_DATAZDARZENIA > :V_D1 AND K.K_DATAZDARZENIA < :V_D2
         AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
                     WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
-      INTO :KARTA_ID, :K_CZYTNIK, :K_WSKAZNIK, :CHWILA
+      PLAN (K ORDER KARTA_WSK_KOD_DATA_DESC)
+      ORDER BY K.K_WSKAZNIK DESC, K.K_KODKARTY DESC, K.K_DATAZDARZENIA DESC,
+               K.K_CZASZDARZENIA DESC
+      INTO :KARTA_ID, :K_CZYTNIK, :CHWILA
   DO
     SUSPEND;
-  FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_WSKAZNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
+  FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
       FROM KARTA K
-      WHERE K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA = :V_D2
-        AND K.K_CZASZDARZENIA <= :V_T2
+      WHERE K.K_WSKAZNIK = :IWSKAZNIK AND K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA = :V_D1
+        AND K.K_CZASZDARZENIA >= :V_T1
         AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
                     WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
-      INTO :KARTA_ID, :K_CZYTNIK, :K_WSKAZNIK, :CHWILA
+      PLAN (K ORDER KARTA_WSK_KOD_DATA_DESC)
+      ORDER BY K.K_WSKAZNIK DESC, K.K_KODKARTY DESC, K.K_DATAZDARZENIA DESC,
+               K.K_CZASZDARZENIA DESC
+      INTO :KARTA_ID, :K_CZYTNIK, :CHWILA
   DO
     SUSPEND;
 END^
@@ -309,7 +365,11 @@ END^
 
    Only the end time is returned, so the candidates are visited day by day
    back from the reading, each round point's newest first: the first day
-   with a qualifying candidate holds the answer, the latest of that day's. */
+   with a qualifying candidate holds the answer, the latest of that day's.
+   A candidate is judged by walking back from it on its device: whichever
+   comes first, a reading of the same point with indicator 1 (the candidate
+   closes nothing) or a round-point start (the candidate closes its round
+   when that start is of the same point), decides. */
 CREATE OR ALTER PROCEDURE POPRZEDNI_OBCHOD (
   ICZASODCZYTU TIMESTAMP,
   IGRUPA INTEGER,
@@ -320,21 +380,25 @@ AS
   DECLARE VARIABLE V_OD TIMESTAMP;
   DECLARE VARIABLE V_DZIEN DATE;
   DECLARE VARIABLE V_DO_CZASU TIME;
+  DECLARE VARIABLE V_OD_CZASU TIME;
   DECLARE VARIABLE V_KOD INTEGER;
   DECLARE VARIABLE V_ID INTEGER;
   DECLARE VARIABLE V_CZYTNIK INTEGER;
   DECLARE VARIABLE V_CZAS TIME;
-  DECLARE VARIABLE V_S_ID INTEGER;
-  DECLARE VARIABLE V_S_KOD INTEGER;
-  DECLARE VARIABLE V_S_DATA DATE;
-  DECLARE VARIABLE V_S_CZAS TIME;
+  DECLARE VARIABLE V_P_KOD INTEGER;
+  DECLARE VARIABLE V_P_WSK INTEGER;
+  DECLARE VARIABLE V_P_START SMALLINT;
+  DECLARE VARIABLE V_WYNIK SMALLINT;
 BEGIN
   V_OD = ICZASODCZYTU - 32;
   V_DZIEN = CAST(ICZASODCZYTU AS DATE);
   WHILE (V_DZIEN >= CAST(V_OD AS DATE)) DO
   BEGIN
+    /* The day's candidates lie up to the reading (on its own day) and, once
+       one qualified, after it: the walks stop there. */
     V_DO_CZASU = IIF(V_DZIEN = CAST(ICZASODCZYTU AS DATE), CAST(ICZASODCZYTU AS TIME),
                      TIME '23:59:59.9999');
+    V_OD_CZASU = IIF(V_DZIEN = CAST(V_OD AS DATE), CAST(V_OD AS TIME), TIME '00:00:00');
     FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
         WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :IGRUPA AND I.I_OBCHODOWY = 'T'
         INTO :V_KOD
@@ -342,61 +406,73 @@ BEGIN
       FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_CZASZDARZENIA
           FROM KARTA K
           WHERE K.K_KODKARTY = :V_KOD AND K.K_WSKAZNIK = 1
-            AND K.K_DATAZDARZENIA = :V_DZIEN AND K.K_CZASZDARZENIA <= :V_DO_CZASU
+            AND K.K_DATAZDARZENIA = :V_DZIEN
+            AND K.K_CZASZDARZENIA BETWEEN :V_OD_CZASU AND :V_DO_CZASU
             AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA > :V_OD
             AND (K.K_DATAZDARZENIA + K.K_CZASZDARZENIA < :ICZASODCZYTU
                  OR K.KARTA_ID + 0 < :IKARTAID)
             AND (K.K_DATAZDARZENIA + K.K_CZASZDARZENIA > :OPOPRZEDNI OR :OPOPRZEDNI IS NULL)
             AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
                         WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
-          ORDER BY K.K_KODKARTY DESC, K.K_WSKAZNIK DESC, K.K_DATAZDARZENIA DESC,
+          /* Without index statistics the server would add the indicator's own
+             index, which holds nearly every reading. */
+          PLAN (K ORDER KARTA_WSK_KOD_DATA_DESC)
+          ORDER BY K.K_WSKAZNIK DESC, K.K_KODKARTY DESC, K.K_DATAZDARZENIA DESC,
                    K.K_CZASZDARZENIA DESC
           INTO :V_ID, :V_CZYTNIK, :V_CZAS
       DO
       BEGIN
-        /* The latest round-point start on the device before the candidate:
-           on the candidate's day first, then on earlier days. */
-        V_S_ID = NULL;
-        SELECT FIRST 1 K.KARTA_ID, K.K_KODKARTY, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
-        FROM KARTA K
-        WHERE K.K_CZYTNIK = :V_CZYTNIK
-          AND K.K_DATAZDARZENIA = :V_DZIEN
-          AND K.K_CZASZDARZENIA <= :V_CZAS
-          AND (K.K_CZASZDARZENIA + 0 < :V_CZAS OR K.KARTA_ID + 0 < :V_ID)
-          AND K.K_WSKAZNIK + 0 = 0
-          AND EXISTS (SELECT 1 FROM INFO I
-                      WHERE I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
-                        AND I.I_GRUPA = :IGRUPA AND I.I_OBCHODOWY = 'T')
-        ORDER BY K.K_CZYTNIK DESC, K.K_DATAZDARZENIA DESC, K.K_CZASZDARZENIA DESC,
-                 K.KARTA_ID DESC
-        INTO :V_S_ID, :V_S_KOD, :V_S_DATA, :V_S_CZAS;
-        IF (V_S_ID IS NULL) THEN
-          SELECT FIRST 1 K.KARTA_ID, K.K_KODKARTY, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
-          FROM KARTA K
-          WHERE K.K_CZYTNIK = :V_CZYTNIK
-            AND K.K_DATAZDARZENIA < :V_DZIEN
-            AND K.K_WSKAZNIK + 0 = 0
-            AND EXISTS (SELECT 1 FROM INFO I
-                        WHERE I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
-                          AND I.I_GRUPA = :IGRUPA AND I.I_OBCHODOWY = 'T')
-          ORDER BY K.K_CZYTNIK DESC, K.K_DATAZDARZENIA DESC, K.K_CZASZDARZENIA DESC,
-                   K.KARTA_ID DESC
-          INTO :V_S_ID, :V_S_KOD, :V_S_DATA, :V_S_CZAS;
-
-        IF (V_S_ID IS NOT NULL AND V_S_KOD = V_KOD) THEN
+        /* Back from the candidate on its device: its own day first, then
+           the days before. */
+        V_WYNIK = NULL;
+        FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK,
+                   IIF(K.K_WSKAZNIK = 0
+                       AND EXISTS (SELECT 1 FROM INFO I
+                                   WHERE I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
+                                     AND I.I_GRUPA = :IGRUPA AND I.I_OBCHODOWY = 'T'), 1, 0)
+            FROM KARTA K
+            WHERE K.K_CZYTNIK = :V_CZYTNIK
+              AND K.K_DATAZDARZENIA = :V_DZIEN
+              AND K.K_CZASZDARZENIA <= :V_CZAS
+              AND (K.K_CZASZDARZENIA + 0 < :V_CZAS OR K.KARTA_ID + 0 < :V_ID)
+            ORDER BY K.K_CZYTNIK DESC, K.K_DATAZDARZENIA DESC, K.K_CZASZDARZENIA DESC,
+                     K.KARTA_ID DESC
+            INTO :V_P_KOD, :V_P_WSK, :V_P_START
+        DO
         BEGIN
-          IF (NOT EXISTS (
-                SELECT 1
-                FROM ODCZYTY_PUNKTU(:V_KOD, :IGRUPA, :V_S_DATA + :V_S_CZAS, :V_DZIEN + :V_CZAS) P
-                WHERE P.K_CZYTNIK = :V_CZYTNIK AND P.K_WSKAZNIK = 1
-                  AND (P.CHWILA > :V_S_DATA + :V_S_CZAS
-                       OR (P.CHWILA = :V_S_DATA + :V_S_CZAS AND P.KARTA_ID > :V_S_ID))
-                  AND (P.CHWILA < :V_DZIEN + :V_CZAS
-                       OR (P.CHWILA = :V_DZIEN + :V_CZAS AND P.KARTA_ID < :V_ID)))) THEN
-          BEGIN
-            OPOPRZEDNI = V_DZIEN + V_CZAS;
+          IF (V_P_START = 1) THEN
+            V_WYNIK = IIF(V_P_KOD = V_KOD, 1, 0);
+          ELSE IF (V_P_KOD = V_KOD AND V_P_WSK = 1) THEN
+            V_WYNIK = 0;
+          IF (V_WYNIK IS NOT NULL) THEN
             LEAVE;
+        END
+        IF (V_WYNIK IS NULL) THEN
+          FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK,
+                     IIF(K.K_WSKAZNIK = 0
+                         AND EXISTS (SELECT 1 FROM INFO I
+                                     WHERE I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
+                                       AND I.I_GRUPA = :IGRUPA AND I.I_OBCHODOWY = 'T'), 1, 0)
+              FROM KARTA K
+              WHERE K.K_CZYTNIK = :V_CZYTNIK
+                AND K.K_DATAZDARZENIA < :V_DZIEN
+              ORDER BY K.K_CZYTNIK DESC, K.K_DATAZDARZENIA DESC, K.K_CZASZDARZENIA DESC,
+                       K.KARTA_ID DESC
+              INTO :V_P_KOD, :V_P_WSK, :V_P_START
+          DO
+          BEGIN
+            IF (V_P_START = 1) THEN
+              V_WYNIK = IIF(V_P_KOD = V_KOD, 1, 0);
+            ELSE IF (V_P_KOD = V_KOD AND V_P_WSK = 1) THEN
+              V_WYNIK = 0;
+            IF (V_WYNIK IS NOT NULL) THEN
+              LEAVE;
           END
+        IF (V_WYNIK = 1) THEN
+        BEGIN
+          OPOPRZEDNI = V_DZIEN + V_CZAS;
+          V_OD_CZASU = V_CZAS;
+          LEAVE;
         END
       END
     IF (OPOPRZEDNI IS NOT NULL) THEN
@@ -487,8 +563,10 @@ BEGIN
   SELECT FIRST 1 OPOPRZEDNI FROM POPRZEDNI_OBCHOD(:ICZASODCZYTU, :IGRUPA, :IKARTAID)
   INTO :V_POROWNANIE;
   V_POROWNANIE = COALESCE(V_POROWNANIE, ICZASPOROWNANIA);
-  SELECT ORESULT, ODATAOD FROM ODCZYTWZAKRESIE(:V_POROWNANIE, :IHARM)
-  INTO :V_ZAKRES_POR, :V_OD_POR;
+  V_ZAKRES_POR = 0;
+  IF (V_POROWNANIE >= V_OD) THEN  -- earlier, it cannot lie in this occurrence
+    SELECT ORESULT, ODATAOD FROM ODCZYTWZAKRESIE(:V_POROWNANIE, :IHARM)
+    INTO :V_ZAKRES_POR, :V_OD_POR;
   IF (V_ZAKRES_POR = 1 AND V_OD_POR = V_OD) THEN
   BEGIN
     IF (V_INTERWAL = 1) THEN
@@ -533,8 +611,8 @@ BEGIN
   INTO :V_ZAKRES, :V_OD, :V_DO, :V_TOLOD, :V_TOLDO;
   IF (V_ZAKRES = 1) THEN
   BEGIN
-    IF (NOT EXISTS (SELECT 1 FROM ODCZYTY_PUNKTU(:IPUNKT, :IGRUPA, :ICZASODCZYTU, :V_DO)
-                    WHERE K_WSKAZNIK = 0)) THEN
+    IF (NOT EXISTS (SELECT 1 FROM ODCZYTY_PUNKTU(:IPUNKT, :IGRUPA, :ICZASODCZYTU, :V_DO, 0)))
+    THEN
     BEGIN
       V_MINUTY = ABS(V_DO - ICZASODCZYTU) * 1440;
       IF (V_MINUTY > V_TOLDO) THEN
@@ -634,11 +712,11 @@ BEGIN
         UNION ALL
         SELECT DISTINCT HE_NRPUNKTU, CAST(NULL AS INTEGER), CAST(NULL AS DATE),
                CAST(NULL AS TIME), 0, CAST(NULL AS INTEGER), CAST(NULL AS BIGINT)
-        FROM ELEMENTY)
+        FROM HARMONOGRAM_E
+        WHERE HE_NAGLOWEKID = :HARMON_ID AND HE_KONCZACY = 0)
       SELECT E.HE_NRPUNKTU,
              (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
-              WHERE I.I_KODKARTY = E.HE_NRPUNKTU AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID
-              ORDER BY I.INFO_ID),
+              WHERE I.I_KODKARTY = E.HE_NRPUNKTU AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID),
              COALESCE(E.HE_CZASPOMIEDZY, 0), COALESCE(E.HE_TOLERANCJA, 0),
              MAX(IIF(O.NR = E.WYSTAPIENIE, O.KARTA_ID, NULL)),
              MAX(IIF(O.NR = E.WYSTAPIENIE, O.K_DATAZDARZENIA, NULL)),

@@ -30,7 +30,8 @@ SET TERM ^ ;
    time) index, which the server takes even without index statistics,
    unlike a condition on the moment itself; walked in order, a caller that
    needs one reading stops at the first, whichever group's readings the
-   index holds first. */
+   index holds first. Walks are bounded inclusively: the server does not
+   stop an index walk at a strict bound. */
 CREATE OR ALTER PROCEDURE ODCZYTY_PUNKTU (
   IPUNKT INTEGER,
   IGRUPA INTEGER,
@@ -75,7 +76,7 @@ BEGIN
       EXIT;
     FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_WSKAZNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
         FROM KARTA K
-        WHERE K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA > :V_D1 AND K.K_DATAZDARZENIA < :V_D2
+        WHERE K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA BETWEEN :V_D1 + 1 AND :V_D2 - 1
           AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
                       WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
         ORDER BY K.K_KODKARTY, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
@@ -115,7 +116,7 @@ BEGIN
   FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
       FROM KARTA K
       WHERE K.K_WSKAZNIK = :IWSKAZNIK AND K.K_KODKARTY = :IPUNKT
-        AND K.K_DATAZDARZENIA > :V_D1 AND K.K_DATAZDARZENIA < :V_D2
+        AND K.K_DATAZDARZENIA BETWEEN :V_D1 + 1 AND :V_D2 - 1
         AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
                     WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
       PLAN (K ORDER KARTA_WSK_KOD_DATA_DESC)
@@ -455,7 +456,7 @@ BEGIN
                                        AND I.I_GRUPA = :IGRUPA AND I.I_OBCHODOWY = 'T'), 1, 0)
               FROM KARTA K
               WHERE K.K_CZYTNIK = :V_CZYTNIK
-                AND K.K_DATAZDARZENIA < :V_DZIEN
+                AND K.K_DATAZDARZENIA <= :V_DZIEN - 1
               ORDER BY K.K_CZYTNIK DESC, K.K_DATAZDARZENIA DESC, K.K_CZASZDARZENIA DESC,
                        K.KARTA_ID DESC
               INTO :V_P_KOD, :V_P_WSK, :V_P_START

@@ -973,6 +973,9 @@ BEGIN
       WHERE K.K_CZYTNIK = :I_CZYTNIK_NR
         AND K.K_DATAZDARZENIA BETWEEN CAST(:I_DATA_OD AS DATE) AND CAST(:I_DATA_DO AS DATE)
         AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :I_DATA_OD AND :I_DATA_DO
+      /* Along the device's readings; without index statistics the server
+         would start from the round points and read every device's. */
+      PLAN JOIN (K ORDER KARTA_CZYTNIK_DATA, I INDEX (INFO_KOD_GRUPA))
       ORDER BY K.K_CZYTNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
       INTO :V_KOD, :V_NAZWA, :V_NUMER, :V_WSK, :V_DATA, :V_CZAS, :V_ID
   DO

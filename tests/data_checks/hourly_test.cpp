@@ -213,6 +213,31 @@ TEST_F(HourlyTest, AllGroupsAndNumbersEachOnceWithOneCounter) {
   EXPECT_EQ(Correct(), "2");
 }
 
+TEST_F(HourlyTest, TheCounterStaysReadableAfterAUnitedCheck) {
+  Entry(Hourly(1), kPoint, 0, "12:00");
+  Entry(Hourly(1, 2), kPoint, 0, "13:00");
+  Read(101, kPoint, At(2, "12:00"));
+  Read(101, kPoint, At(2, "13:00"));
+  db().Exec("delete from pomocnicza");
+  // The patrol part runs first and leaves the count of the hourly part alone.
+  // Each number is checked on its own: a reading another number allows is at
+  // a wrong time for this one.
+  EXPECT_EQ(Rows("SELECT * FROM HARMONOGRAM_GRUPA(:PDATAOD, :PDATADO, 1, -1) union all "
+                 "SELECT * FROM HARM_GODZINOWE_BLEDY_ORDER (:PDATAOD, :PDATADO, 1, -1, -1)",
+                 {At(2, 0, 0), At(2, 23, 59)}, kSummary),
+            (Lines{"60 H 2025-06-02 12:00 101 1", "60 H 2025-06-02 13:00 101 1"}));
+  EXPECT_EQ(Correct(), "2");
+  // Another connection has scratch rows of its own.
+  platform::db::Connection other;
+  other.Open(db().params());
+  platform::db::Transaction t(other);
+  platform::db::Statement s(t);
+  s.Prepare(QByteArray("select count(*) from pomocnicza"));
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.row().value(0).toInt(), 0);
+}
+
 TEST_F(HourlyTest, OneDeviceGetsItsGroupsMissedReadingsAndItsOwnWrongTimes) {
   Entry(Hourly(1), kPoint, 0, "12:00");
   Entry(Hourly(2), kPoint, 0, "12:00");

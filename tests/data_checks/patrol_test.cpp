@@ -194,6 +194,29 @@ TEST_F(PatrolTest, ADeviceInNoGroupAndAnEmptyPeriodGiveNoRows) {
   EXPECT_EQ(Check().size(), 5u);
 }
 
+TEST_F(PatrolTest, OneRoundOnItsOwnLeavesItsRowsAndCountsInTheScratchTables) {
+  const int schedule = Schedule(kGroup, 1);
+  Element(schedule, kA, 1, 0);
+  Element(schedule, kB, 2, 0);
+  Element(schedule, kA, 3, 0);
+  const int start = Read(kDevice, kRound, At(2, 10, 0), 0);
+  Read(kDevice, kA, At(2, 10, 5));
+  Read(kDevice, kStranger, At(2, 10, 7));
+  Read(kDevice, kB, At(2, 10, 10));
+  const int end = Read(kDevice, kRound, At(2, 10, 20), 1);
+  const QStringList columns = {"PUNKT", "STATUS", "KOLEJNOSC", "CZAS_ZDARZENIA"};
+  // The second A is missed; the end row repeats the last element.
+  const Lines rows = {"42 OZ 3 10:10", "41 P 4 10:10", "41 zakonczenie 4 10:10", "40 X 4 10:07"};
+  EXPECT_EQ(Rows("select * from punkty_obchodu(:P0, :P1, :P2, :P3, :P4, :P5, 3, :P6, :P7, :P8)",
+                 {schedule, kDevice, QDate(2025, 6, 2), QTime(10, 0), QDate(2025, 6, 2),
+                  QTime(10, 20), kGroup, start, end},
+                 columns),
+            rows);
+  EXPECT_EQ(Rows("select * from sys_punkty_obchodu", {}, columns), rows);
+  EXPECT_EQ(Rows("select punkt, ile_razy from pomocnicza order by punkt", {}, {"PUNKT", "ILE_RAZY"}),
+            (Lines{"41 2", "42 1"}));
+}
+
 // A validity range on Mondays 08:00 to 12:00 with 10 minutes of tolerance at
 // either end: the start row's range position, negated when the start was
 // measured from the beginning of the range.

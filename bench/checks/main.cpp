@@ -6,6 +6,9 @@
 // the goal is every check within 30 times the scan.
 //
 //   bench_checks [rounds]      (default 2 rounds; best of the rounds)
+//
+// BENCH_DB=<path> creates the database there and keeps it, for a look at the
+// data afterwards.
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -107,6 +110,7 @@ int FillDatabase(Connection& c) {
       describe(p, QString("Klucze %1").arg(p), "N", 120, "N", "T", "N");
     for (int p = kPersonsFrom; p < kPersonsFrom + 5; ++p)
       describe(p, QString("Osoba %1").arg(p), "N", 0, "N", "N", "T");
+    describe(46, "Punkt poza obchodami", "N", 0, "N", "N", "N");
 
     // Slots 1 to 16 (2 to 16 blank) and schedule 17 with its own interval.
     for (int number = 1; number <= 17; ++number) {
@@ -197,6 +201,10 @@ int FillDatabase(Connection& c) {
           }
           read(1, kDayRoundPoint, at.addSecs(300), "Obchod dzienny");
         }
+        // Between the day rounds: system events and a point of no schedule.
+        const int between[] = {3, 16, 46, 46, 18};
+        for (int r = 0; r < 5; ++r)
+          read(1, between[r], QTime(7, 0).addSecs((r * 115 + d) * 60), "Inne zdarzenie");
         read(1, person, QTime(22, 10), "Osoba");
       }
     }
@@ -260,13 +268,6 @@ int main(int argc, char** argv) {
     const int events = FillDatabase(c);
     std::printf("%d events of %d devices in %d groups stored in %.1f s\n", events,
                 kGroups * kDevicesPerGroup, kGroups, fill.nsecsElapsed() / 1e9);
-    if (qEnvironmentVariableIsSet("BENCH_ONE")) {
-      int n = 0;
-      std::printf("one device: %.3f s\n", TimeSelect(c, "select * from harmonogramy_czytnik(101, :PDATAOD, :PDATADO, -1)", false, &n));
-      c.Close();
-      return 0;
-    }
-
     std::vector<Measured> measured = {
         {"scan of KARTA", "select * from karta where k_datazdarzenia between :PDATAOD and :PDATADO", 1},
         {"HARMONOGRAM_WSZYSTKIE", "select * from harmonogram_wszystkie(:PDATAOD, :PDATADO, -1)", 1},
@@ -300,7 +301,10 @@ int main(int argc, char** argv) {
     bool met = true;
     for (const Measured& m : measured) met = met && m.best <= 30 * scan;
     std::printf("goal (every check within 30 x scan): %s\n", met ? "met" : "NOT met");
-    c.Drop();
+    if (keep.isEmpty())
+      c.Drop();
+    else
+      c.Close();
   } catch (const DbError& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.message()));
     return 1;

@@ -32,14 +32,7 @@ class MainWindowGroupUi : public data::GroupUi {
   explicit MainWindowGroupUi(TformMAIN* window) : window_(window) {}
 
   void ApplyMenuStates(const std::vector<data::MenuItemState>& states) override {
-    for (const data::MenuItemState& state : states) {
-      // Menus carry their name on their menu action as well.
-      auto* item = window_->findChild<QAction*>(QString::fromLatin1(state.item));
-      if (!item) continue;
-      if (state.property == data::MenuProperty::Enabled) item->setEnabled(state.value);
-      else item->setVisible(state.value);
-    }
-    window_->UpdateShortcuts();
+    window_->ApplyMenuStates(states);
   }
   void SetReadDescriptionsEnabled(bool enabled) override { window_->btCZPUNKTY->setEnabled(enabled); }
   void ResetMemoryGroup() override { window_->FMemoryGroup = 0; }

@@ -12,6 +12,7 @@
 #include "core/install_settings.h"
 #include "core/settings.h"
 #include "core/shell_icons.h"
+#include "data/current_group.h"
 
 class QAction;
 class QLabel;
@@ -285,6 +286,7 @@ class TformMAIN : public QMainWindow {
   void WeekdayName(int day, QString& text) const;
   // Menu layout of a group mode (shown device menus, enabled items).
   void ApplyGroupMode(int mode);
+  void ApplyMenuStates(const std::vector<data::MenuItemState>& states);
   // Loan reports in a seal group: hidden, and the reports tool window's
   // lending button reads the seal caption; at start that caption comes from
   // the table, after a group choice it is the fixed "PLOMB".

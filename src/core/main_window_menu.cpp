@@ -425,18 +425,16 @@ void TformMAIN::SetPanelText(int index, const QString& text) {
   if (QLabel* panel = Panel(index)) panel->setText(text);
 }
 
-void TformMAIN::ApplyGroupMode(int mode) {
-  Opisw1->setEnabled(mode != 1);
-  Zapisopisw1->setEnabled(mode != 1);
-  Funkcje1->menuAction()->setVisible(mode == 0 || mode == 1);
-  Przystawka1->menuAction()->setVisible(mode == 2);
-  Kolektor1->menuAction()->setVisible(mode == 3);
-  Rejestrator1->menuAction()->setVisible(mode == 3);
-  mPLOMBA->menuAction()->setVisible(mode == 5);
-  a11->menuAction()->setVisible(mode != 5);
-  Harmonogramy2->menuAction()->setVisible(mode == 0 || mode == 1 || mode == 5);
-  Harmonogramyobchodowe1->setEnabled(mode != 5);
-  Harmonogramywypoyczeniowe2->setEnabled(mode != 5);
+void TformMAIN::ApplyGroupMode(int mode) { ApplyMenuStates(data::MenuStatesOfMode(mode)); }
+
+void TformMAIN::ApplyMenuStates(const std::vector<data::MenuItemState>& states) {
+  for (const data::MenuItemState& state : states) {
+    // Menus carry their name on their menu action as well.
+    auto* item = findChild<QAction*>(QString::fromLatin1(state.item));
+    if (!item) continue;
+    if (state.property == data::MenuProperty::Enabled) item->setEnabled(state.value);
+    else item->setVisible(state.value);
+  }
   UpdateShortcuts();
 }
 

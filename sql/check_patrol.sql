@@ -1,0 +1,1335 @@
+/* Patrol schedule checks: readings of round points are paired into rounds
+   and every round is compared with its schedule.
+
+   A round starts with a reading of a round point with indicator 0 and ends
+   with the next reading on the same device of a round point of the same
+   schedule number with indicator 1; the readings of the device whose
+   KARTA_ID lies strictly between the two are inside the round.
+
+   Moments are K_DATAZDARZENIA + K_CZASZDARZENIA. Differences of moments are
+   in days; times 1440 they become minutes, rounded to whole minutes when
+   stored into an integer.
+
+   Schedules 1 to 16 are device slots: they use the group tolerance and have
+   no interval between rounds. Schedules above 16 use their own interval,
+   tolerance and per-element tolerances.
+
+   Day of the month, weekday (0 Sunday), month steps, null as 0, absolute
+   value and trimming are the server's built-in EXTRACT, DATEADD, COALESCE,
+   ABS and TRIM: they give what the tbudf functions give, and an external
+   function costs a pair of signal-mask system calls on every call, which a
+   month's check would make millions of times. */
+
+SET TERM ^ ;
+
+/* The readings of point IPUNKT by the devices of group IGRUPA with moments
+   from IOD to IDO (both included), in time order; with IWSKAZNIK given,
+   only the readings with that indicator, newest first. The period is read
+   day by day (its first day from its start time, the days between, its
+   last day up to its end time), each part walked along a (point, date,
+   time) index, which the server takes even without index statistics,
+   unlike a condition on the moment itself; walked in order, a caller that
+   needs one reading stops at the first, whichever group's readings the
+   index holds first. Walks are bounded inclusively: the server does not
+   stop an index walk at a strict bound. */
+CREATE OR ALTER PROCEDURE ODCZYTY_PUNKTU (
+  IPUNKT INTEGER,
+  IGRUPA INTEGER,
+  IOD TIMESTAMP,
+  IDO TIMESTAMP,
+  IWSKAZNIK INTEGER = NULL)
+RETURNS (
+  KARTA_ID INTEGER,
+  K_CZYTNIK INTEGER,
+  K_WSKAZNIK INTEGER,
+  CHWILA TIMESTAMP)
+AS
+  DECLARE VARIABLE V_D1 DATE;
+  DECLARE VARIABLE V_T1 TIME;
+  DECLARE VARIABLE V_T1_DO TIME;
+  DECLARE VARIABLE V_D2 DATE;
+  DECLARE VARIABLE V_T2 TIME;
+  DECLARE VARIABLE V_T2_OD TIME;
+BEGIN
+  V_D1 = CAST(IOD AS DATE);
+  V_T1 = CAST(IOD AS TIME);
+  V_D2 = CAST(IDO AS DATE);
+  V_T2 = CAST(IDO AS TIME);
+  IF (V_D1 > V_D2) THEN
+    EXIT;
+  V_T1_DO = IIF(V_D1 = V_D2, V_T2, TIME '23:59:59.9999');
+  V_T2_OD = IIF(V_D1 = V_D2, V_T1, TIME '00:00:00');
+
+  IF (IWSKAZNIK IS NULL) THEN
+  BEGIN
+    FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_WSKAZNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
+        FROM KARTA K
+        WHERE K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA = :V_D1
+          AND K.K_CZASZDARZENIA BETWEEN :V_T1 AND :V_T1_DO
+          AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
+                      WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
+        ORDER BY K.K_KODKARTY, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
+        INTO :KARTA_ID, :K_CZYTNIK, :K_WSKAZNIK, :CHWILA
+    DO
+      SUSPEND;
+    IF (V_D1 = V_D2) THEN
+      EXIT;
+    FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_WSKAZNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
+        FROM KARTA K
+        WHERE K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA BETWEEN :V_D1 + 1 AND :V_D2 - 1
+          AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
+                      WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
+        ORDER BY K.K_KODKARTY, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
+        INTO :KARTA_ID, :K_CZYTNIK, :K_WSKAZNIK, :CHWILA
+    DO
+      SUSPEND;
+    FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_WSKAZNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
+        FROM KARTA K
+        WHERE K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA = :V_D2
+          AND K.K_CZASZDARZENIA <= :V_T2
+          AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
+                      WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
+        ORDER BY K.K_KODKARTY, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
+        INTO :KARTA_ID, :K_CZYTNIK, :K_WSKAZNIK, :CHWILA
+    DO
+      SUSPEND;
+    EXIT;
+  END
+
+  /* One indicator: along the (indicator, point, date, time) index, newest
+     first, the last day first. */
+  K_WSKAZNIK = IWSKAZNIK;
+  FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
+      FROM KARTA K
+      WHERE K.K_WSKAZNIK = :IWSKAZNIK AND K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA = :V_D2
+        AND K.K_CZASZDARZENIA BETWEEN :V_T2_OD AND :V_T2
+        AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
+                    WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
+      PLAN (K ORDER KARTA_WSK_KOD_DATA_DESC)
+      ORDER BY K.K_WSKAZNIK DESC, K.K_KODKARTY DESC, K.K_DATAZDARZENIA DESC,
+               K.K_CZASZDARZENIA DESC
+      INTO :KARTA_ID, :K_CZYTNIK, :CHWILA
+  DO
+    SUSPEND;
+  IF (V_D1 = V_D2) THEN
+    EXIT;
+  FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
+      FROM KARTA K
+      WHERE K.K_WSKAZNIK = :IWSKAZNIK AND K.K_KODKARTY = :IPUNKT
+        AND K.K_DATAZDARZENIA BETWEEN :V_D1 + 1 AND :V_D2 - 1
+        AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
+                    WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
+      PLAN (K ORDER KARTA_WSK_KOD_DATA_DESC)
+      ORDER BY K.K_WSKAZNIK DESC, K.K_KODKARTY DESC, K.K_DATAZDARZENIA DESC,
+               K.K_CZASZDARZENIA DESC
+      INTO :KARTA_ID, :K_CZYTNIK, :CHWILA
+  DO
+    SUSPEND;
+  FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_DATAZDARZENIA + K.K_CZASZDARZENIA
+      FROM KARTA K
+      WHERE K.K_WSKAZNIK = :IWSKAZNIK AND K.K_KODKARTY = :IPUNKT AND K.K_DATAZDARZENIA = :V_D1
+        AND K.K_CZASZDARZENIA >= :V_T1
+        AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
+                    WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
+      PLAN (K ORDER KARTA_WSK_KOD_DATA_DESC)
+      ORDER BY K.K_WSKAZNIK DESC, K.K_KODKARTY DESC, K.K_DATAZDARZENIA DESC,
+               K.K_CZASZDARZENIA DESC
+      INTO :KARTA_ID, :K_CZYTNIK, :CHWILA
+  DO
+    SUSPEND;
+END^
+
+/* Occurrences of the validity ranges of schedule IHARM that lie wholly
+   within the window IDATAOD..IDATADO, each also widened by its start and
+   end tolerances. A schedule without ranges is valid at all times: one
+   occurrence covering the window, OSTATUS 0.
+
+   With ICHWILA given, only the start days whose occurrence can hold that
+   moment are visited (with IZTOLERANCJA 1: can hold it once widened), so
+   that a look-up around one moment does not build a whole month of
+   occurrences; the callers pick the occurrences that hold it. */
+CREATE OR ALTER PROCEDURE GENERUJ_HZAKRESY_PRZY (
+  IDATAOD TIMESTAMP,
+  IDATADO TIMESTAMP,
+  IHARM INTEGER,
+  ICHWILA TIMESTAMP,
+  IZTOLERANCJA SMALLINT)
+RETURNS (
+  ODATAOD TIMESTAMP,
+  ODATADO TIMESTAMP,
+  ODATATOLOD TIMESTAMP,
+  ODATATOLDO TIMESTAMP,
+  OSTATUS INTEGER,
+  OTOLOD INTEGER,
+  OTOLDO INTEGER)
+AS
+  DECLARE VARIABLE V_GODZOD TIME;
+  DECLARE VARIABLE V_GODZDO TIME;
+  DECLARE VARIABLE V_DZIENOD INTEGER;
+  DECLARE VARIABLE V_DZIENDO INTEGER;
+  DECLARE VARIABLE V_ROZPIETOSC INTEGER;
+  DECLARE VARIABLE V_PIERWSZY DATE;
+  DECLARE VARIABLE V_OSTATNI DATE;
+  DECLARE VARIABLE V_DZIEN DATE;
+  DECLARE VARIABLE V_MIESIAC DATE;
+  DECLARE VARIABLE V_MIESIAC_KONCA DATE;
+  DECLARE VARIABLE V_DNI_MIESIACA INTEGER;
+  DECLARE VARIABLE V_DLUGOSC INTEGER;
+  DECLARE VARIABLE V_JEST SMALLINT = 0;
+BEGIN
+  OSTATUS = 1;
+  FOR SELECT Z_GODZINAOD, Z_GODZINADO,
+             COALESCE(Z_DZIENOD, 0), COALESCE(Z_DZIENDO, 0),
+             COALESCE(Z_TOL_ROZPOCZECIA, 0), COALESCE(Z_TOL_ZAKONCZENIA, 0)
+      FROM ZAKRESY
+      WHERE Z_HARMONOGRAMID = :IHARM
+      ORDER BY Z_GODZINAOD, ZAKRESY_ID
+      INTO :V_GODZOD, :V_GODZDO, :V_DZIENOD, :V_DZIENDO, :OTOLOD, :OTOLDO
+  DO
+  BEGIN
+    V_JEST = 1;
+    V_ROZPIETOSC = V_DZIENDO - V_DZIENOD;
+
+    /* The start days to visit: the window's days, or only those whose
+       occurrence (shorter than 32 days, or than 8 for weekdays) can hold
+       the moment. */
+    V_PIERWSZY = CAST(IDATAOD AS DATE);
+    V_OSTATNI = CAST(IDATADO AS DATE);
+    IF (ICHWILA IS NOT NULL) THEN
+    BEGIN
+      V_DLUGOSC = IIF(V_DZIENOD BETWEEN 32 AND 38, 8, 32);
+      IF (IZTOLERANCJA = 1) THEN
+      BEGIN
+        V_PIERWSZY = MAXVALUE(V_PIERWSZY, CAST(ICHWILA AS DATE) - V_DLUGOSC - OTOLDO / 1440 - 1);
+        V_OSTATNI = MINVALUE(V_OSTATNI, CAST(ICHWILA AS DATE) + OTOLOD / 1440 + 1);
+      END
+      ELSE
+      BEGIN
+        V_PIERWSZY = MAXVALUE(V_PIERWSZY, CAST(ICHWILA AS DATE) - V_DLUGOSC);
+        V_OSTATNI = MINVALUE(V_OSTATNI, CAST(ICHWILA AS DATE));
+      END
+    END
+
+    IF (V_DZIENOD BETWEEN 1 AND 31) THEN
+    BEGIN
+      /* Days of the month: each month holds at most one day with the start
+         code, so only those days are visited. */
+      V_MIESIAC = V_PIERWSZY - EXTRACT(DAY FROM V_PIERWSZY) + 1;
+      WHILE (V_MIESIAC <= V_OSTATNI) DO
+      BEGIN
+        V_DZIEN = V_MIESIAC + V_DZIENOD - 1;
+        IF (EXTRACT(DAY FROM V_DZIEN) = V_DZIENOD AND V_DZIEN BETWEEN V_PIERWSZY AND V_OSTATNI) THEN
+        BEGIN
+          ODATAOD = V_DZIEN + V_GODZOD;
+          /* The range ends in the month it starts in, or else in the next
+             month, on the day of its end code; in a month without that day
+             it ends on the month's last day (a range from the 30th to the
+             2nd started on 30 January ends on 2 February, and one from the
+             1st to the 31st ends on 30 April in April). */
+          IF (V_ROZPIETOSC > 0 OR (V_ROZPIETOSC = 0 AND V_GODZOD < V_GODZDO)) THEN
+            V_MIESIAC_KONCA = V_MIESIAC;
+          ELSE
+            V_MIESIAC_KONCA = DATEADD(1 MONTH TO V_MIESIAC);
+          V_DNI_MIESIACA = DATEADD(1 MONTH TO V_MIESIAC_KONCA) - V_MIESIAC_KONCA;
+          ODATADO = (V_MIESIAC_KONCA + MINVALUE(MAXVALUE(V_DZIENDO, 1), V_DNI_MIESIACA) - 1) + V_GODZDO;
+          IF (ODATAOD >= IDATAOD AND ODATADO <= IDATADO) THEN
+          BEGIN
+            ODATATOLOD = DATEADD(-OTOLOD MINUTE TO ODATAOD);
+            ODATATOLDO = DATEADD(OTOLDO MINUTE TO ODATADO);
+            SUSPEND;
+          END
+        END
+        V_MIESIAC = DATEADD(1 MONTH TO V_MIESIAC);
+      END
+    END
+    ELSE IF (V_DZIENOD BETWEEN 32 AND 38) THEN
+    BEGIN
+      /* Weekdays: a range ending on its own start day or before it runs
+         into the next week; one from a day to the same day spans the whole
+         week when it ends earlier in the day than it starts. */
+      IF (V_ROZPIETOSC <= 0) THEN
+        V_ROZPIETOSC = V_ROZPIETOSC + 7;
+      IF (V_ROZPIETOSC = 7) THEN
+      BEGIN
+        IF (V_GODZOD > V_GODZDO) THEN
+          V_ROZPIETOSC = 7;
+        ELSE
+          V_ROZPIETOSC = 0;
+      END
+      /* The first start weekday among the days, then every seventh day. */
+      V_DZIEN = V_PIERWSZY + MOD(V_DZIENOD - 32 - EXTRACT(WEEKDAY FROM V_PIERWSZY) + 7, 7);
+      WHILE (V_DZIEN <= V_OSTATNI) DO
+      BEGIN
+        ODATAOD = V_DZIEN + V_GODZOD;
+        ODATADO = (V_DZIEN + V_ROZPIETOSC) + V_GODZDO;
+        IF (ODATAOD >= IDATAOD AND ODATADO <= IDATADO) THEN
+        BEGIN
+          ODATATOLOD = DATEADD(-OTOLOD MINUTE TO ODATAOD);
+          ODATATOLDO = DATEADD(OTOLDO MINUTE TO ODATADO);
+          SUSPEND;
+        END
+        V_DZIEN = V_DZIEN + 7;
+      END
+    END
+  END
+
+  IF (V_JEST = 0) THEN
+  BEGIN
+    ODATAOD = IDATAOD;
+    ODATADO = IDATADO;
+    ODATATOLOD = IDATAOD;
+    ODATATOLDO = IDATADO;
+    OSTATUS = 0;
+    OTOLOD = 0;
+    OTOLDO = 0;
+    SUSPEND;
+  END
+END^
+
+/* Occurrences of the validity ranges of schedule IHARM that lie wholly
+   within the window IDATAOD..IDATADO (see GENERUJ_HZAKRESY_PRZY). */
+CREATE OR ALTER PROCEDURE GENERUJ_HZAKRESY (
+  IDATAOD TIMESTAMP,
+  IDATADO TIMESTAMP,
+  IHARM INTEGER)
+RETURNS (
+  ODATAOD TIMESTAMP,
+  ODATADO TIMESTAMP,
+  ODATATOLOD TIMESTAMP,
+  ODATATOLDO TIMESTAMP,
+  OSTATUS INTEGER,
+  OTOLOD INTEGER,
+  OTOLDO INTEGER)
+AS
+BEGIN
+  FOR SELECT ODATAOD, ODATADO, ODATATOLOD, ODATATOLDO, OSTATUS, OTOLOD, OTOLDO
+      FROM GENERUJ_HZAKRESY_PRZY(:IDATAOD, :IDATADO, :IHARM, NULL, 0)
+      INTO :ODATAOD, :ODATADO, :ODATATOLOD, :ODATATOLDO, :OSTATUS, :OTOLOD, :OTOLDO
+  DO
+    SUSPEND;
+END^
+
+/* The range occurrence of schedule IHARM that holds the moment (bounds
+   included): ORESULT 1 with its bounds and tolerances, 2 when the schedule
+   has no ranges (always valid), 0 when no occurrence holds it. */
+CREATE OR ALTER PROCEDURE ODCZYTWZAKRESIE (
+  ICZASODCZYTU TIMESTAMP,
+  IHARM INTEGER)
+RETURNS (
+  ORESULT INTEGER,
+  ODATAOD TIMESTAMP,
+  ODATADO TIMESTAMP,
+  OTOLOD INTEGER,
+  OTOLDO INTEGER)
+AS
+  DECLARE VARIABLE V_STATUS INTEGER;
+BEGIN
+  ORESULT = 0;
+  /* A moment at which one range ends and the next one begins belongs to the
+     range that begins: a round started at that moment is the first round of
+     the new range, on time. */
+  SELECT FIRST 1 ODATAOD, ODATADO, OTOLOD, OTOLDO, OSTATUS
+  FROM GENERUJ_HZAKRESY_PRZY(:ICZASODCZYTU - 31.1, :ICZASODCZYTU + 31.1, :IHARM,
+                              :ICZASODCZYTU, 0)
+  WHERE :ICZASODCZYTU BETWEEN ODATAOD AND ODATADO
+  ORDER BY ODATAOD DESC
+  INTO :ODATAOD, :ODATADO, :OTOLOD, :OTOLDO, :V_STATUS;
+  IF (ROW_COUNT > 0) THEN
+    ORESULT = IIF(V_STATUS = 0, 2, 1);
+  SUSPEND;
+END^
+
+/* 1 when the moment lies in an occurrence of the ranges of IHARM widened by
+   its tolerances (always 1 for a schedule without ranges), else 0. */
+CREATE OR ALTER PROCEDURE ODCZYTWZAKRESIE_TOLER (
+  ICZASODCZYTU TIMESTAMP,
+  IHARM INTEGER)
+RETURNS (
+  ORESULT INTEGER)
+AS
+BEGIN
+  ORESULT = 0;
+  IF (EXISTS (SELECT 1
+              FROM GENERUJ_HZAKRESY_PRZY(:ICZASODCZYTU - 32, :ICZASODCZYTU + 32, :IHARM,
+                                         :ICZASODCZYTU, 1)
+              WHERE :ICZASODCZYTU BETWEEN ODATATOLOD AND ODATATOLDO)) THEN
+    ORESULT = 1;
+  SUSPEND;
+END^
+
+/* The end of the latest complete round in the group before the reading
+   IKARTAID at ICZASODCZYTU, less than 32 days back; no row when there is
+   none. An end candidate is a reading with indicator 1 of a round point on a
+   device of the group; it ended a complete round when the latest round-point
+   start on that device before it is a start of the same point and no other
+   reading of that point with indicator 1 lies between the two.
+
+   Only the end time is returned, so the candidates are visited day by day
+   back from the reading, each round point's newest first: the first day
+   with a qualifying candidate holds the answer, the latest of that day's.
+   A candidate is judged by walking back from it on its device: whichever
+   comes first, a reading of the same point with indicator 1 (the candidate
+   closes nothing) or a round-point start (the candidate closes its round
+   when that start is of the same point), decides. */
+CREATE OR ALTER PROCEDURE POPRZEDNI_OBCHOD (
+  ICZASODCZYTU TIMESTAMP,
+  IGRUPA INTEGER,
+  IKARTAID INTEGER)
+RETURNS (
+  OPOPRZEDNI TIMESTAMP)
+AS
+  DECLARE VARIABLE V_OD TIMESTAMP;
+  DECLARE VARIABLE V_DZIEN DATE;
+  DECLARE VARIABLE V_DO_CZASU TIME;
+  DECLARE VARIABLE V_OD_CZASU TIME;
+  DECLARE VARIABLE V_KOD INTEGER;
+  DECLARE VARIABLE V_ID INTEGER;
+  DECLARE VARIABLE V_CZYTNIK INTEGER;
+  DECLARE VARIABLE V_CZAS TIME;
+  DECLARE VARIABLE V_P_KOD INTEGER;
+  DECLARE VARIABLE V_P_WSK INTEGER;
+  DECLARE VARIABLE V_P_START SMALLINT;
+  DECLARE VARIABLE V_WYNIK SMALLINT;
+BEGIN
+  V_OD = ICZASODCZYTU - 32;
+  V_DZIEN = CAST(ICZASODCZYTU AS DATE);
+  WHILE (V_DZIEN >= CAST(V_OD AS DATE)) DO
+  BEGIN
+    /* The day's candidates lie up to the reading (on its own day) and, once
+       one qualified, after it: the walks stop there. */
+    V_DO_CZASU = IIF(V_DZIEN = CAST(ICZASODCZYTU AS DATE), CAST(ICZASODCZYTU AS TIME),
+                     TIME '23:59:59.9999');
+    V_OD_CZASU = IIF(V_DZIEN = CAST(V_OD AS DATE), CAST(V_OD AS TIME), TIME '00:00:00');
+    FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
+        WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :IGRUPA AND I.I_OBCHODOWY = 'T'
+        INTO :V_KOD
+    DO
+      FOR SELECT K.KARTA_ID, K.K_CZYTNIK, K.K_CZASZDARZENIA
+          FROM KARTA K
+          WHERE K.K_KODKARTY = :V_KOD AND K.K_WSKAZNIK = 1
+            AND K.K_DATAZDARZENIA = :V_DZIEN
+            AND K.K_CZASZDARZENIA BETWEEN :V_OD_CZASU AND :V_DO_CZASU
+            AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA > :V_OD
+            AND (K.K_DATAZDARZENIA + K.K_CZASZDARZENIA < :ICZASODCZYTU
+                 OR K.KARTA_ID + 0 < :IKARTAID)
+            AND (K.K_DATAZDARZENIA + K.K_CZASZDARZENIA > :OPOPRZEDNI OR :OPOPRZEDNI IS NULL)
+            AND EXISTS (SELECT 1 FROM GRUPA_SZCZ G
+                        WHERE G.GS_CZYTNIK = K.K_CZYTNIK AND G.GS_GRUPA = :IGRUPA)
+          /* Without index statistics the server would add the indicator's own
+             index, which holds nearly every reading. */
+          PLAN (K ORDER KARTA_WSK_KOD_DATA_DESC)
+          ORDER BY K.K_WSKAZNIK DESC, K.K_KODKARTY DESC, K.K_DATAZDARZENIA DESC,
+                   K.K_CZASZDARZENIA DESC
+          INTO :V_ID, :V_CZYTNIK, :V_CZAS
+      DO
+      BEGIN
+        /* Back from the candidate on its device: its own day first, then
+           the days before. */
+        V_WYNIK = NULL;
+        FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK,
+                   IIF(K.K_WSKAZNIK = 0
+                       AND EXISTS (SELECT 1 FROM INFO I
+                                   WHERE I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
+                                     AND I.I_GRUPA = :IGRUPA AND I.I_OBCHODOWY = 'T'), 1, 0)
+            FROM KARTA K
+            WHERE K.K_CZYTNIK = :V_CZYTNIK
+              AND K.K_DATAZDARZENIA = :V_DZIEN
+              AND K.K_CZASZDARZENIA <= :V_CZAS
+              AND (K.K_CZASZDARZENIA + 0 < :V_CZAS OR K.KARTA_ID + 0 < :V_ID)
+            ORDER BY K.K_CZYTNIK DESC, K.K_DATAZDARZENIA DESC, K.K_CZASZDARZENIA DESC,
+                     K.KARTA_ID DESC
+            INTO :V_P_KOD, :V_P_WSK, :V_P_START
+        DO
+        BEGIN
+          IF (V_P_START = 1) THEN
+            V_WYNIK = IIF(V_P_KOD = V_KOD, 1, 0);
+          ELSE IF (V_P_KOD = V_KOD AND V_P_WSK = 1) THEN
+            V_WYNIK = 0;
+          IF (V_WYNIK IS NOT NULL) THEN
+            LEAVE;
+        END
+        IF (V_WYNIK IS NULL) THEN
+          FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK,
+                     IIF(K.K_WSKAZNIK = 0
+                         AND EXISTS (SELECT 1 FROM INFO I
+                                     WHERE I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
+                                       AND I.I_GRUPA = :IGRUPA AND I.I_OBCHODOWY = 'T'), 1, 0)
+              FROM KARTA K
+              WHERE K.K_CZYTNIK = :V_CZYTNIK
+                AND K.K_DATAZDARZENIA <= :V_DZIEN - 1
+              ORDER BY K.K_CZYTNIK DESC, K.K_DATAZDARZENIA DESC, K.K_CZASZDARZENIA DESC,
+                       K.KARTA_ID DESC
+              INTO :V_P_KOD, :V_P_WSK, :V_P_START
+          DO
+          BEGIN
+            IF (V_P_START = 1) THEN
+              V_WYNIK = IIF(V_P_KOD = V_KOD, 1, 0);
+            ELSE IF (V_P_KOD = V_KOD AND V_P_WSK = 1) THEN
+              V_WYNIK = 0;
+            IF (V_WYNIK IS NOT NULL) THEN
+              LEAVE;
+          END
+        IF (V_WYNIK = 1) THEN
+        BEGIN
+          OPOPRZEDNI = V_DZIEN + V_CZAS;
+          V_OD_CZASU = V_CZAS;
+          LEAVE;
+        END
+      END
+    IF (OPOPRZEDNI IS NOT NULL) THEN
+    BEGIN
+      SUSPEND;
+      EXIT;
+    END
+    V_DZIEN = V_DZIEN - 1;
+  END
+END^
+
+/* Lateness of a round start in minutes (positive late, negative early) and
+   whether it was measured from the beginning of its range occurrence
+   (OPIERWSZY 1). Without a previous round the period start ICZASPOROWNANIA
+   is the comparison time. Only schedules above 16 with an interval are held
+   to the interval between rounds. */
+CREATE OR ALTER PROCEDURE PSPOZNIENIE (
+  ICZASPOROWNANIA TIMESTAMP,
+  ICZASODCZYTU TIMESTAMP,
+  IHARM INTEGER,
+  IHARMNR INTEGER,
+  IHARMCZASPOMIEDZY INTEGER,
+  IHARMTOLERANCJA INTEGER,
+  IPUNKT INTEGER,
+  IGRUPA INTEGER,
+  IKARTAID INTEGER)
+RETURNS (
+  ORESULT INTEGER,
+  OPIERWSZY INTEGER)
+AS
+  DECLARE VARIABLE V_POROWNANIE TIMESTAMP;
+  DECLARE VARIABLE V_ZAKRES INTEGER;
+  DECLARE VARIABLE V_OD TIMESTAMP;
+  DECLARE VARIABLE V_DO TIMESTAMP;
+  DECLARE VARIABLE V_TOLOD INTEGER;
+  DECLARE VARIABLE V_TOLDO INTEGER;
+  DECLARE VARIABLE V_ZAKRES_POR INTEGER;
+  DECLARE VARIABLE V_OD_POR TIMESTAMP;
+  DECLARE VARIABLE V_MINUTY INTEGER;
+  DECLARE VARIABLE V_ODSTEP INTEGER;
+  DECLARE VARIABLE V_TOLERANCJA INTEGER;
+  DECLARE VARIABLE V_INTERWAL SMALLINT;
+BEGIN
+  ORESULT = 0;
+  OPIERWSZY = 0;
+  V_ODSTEP = COALESCE(IHARMCZASPOMIEDZY, 0);
+  V_TOLERANCJA = COALESCE(IHARMTOLERANCJA, 0);
+  V_INTERWAL = IIF(IHARMNR > 16 AND V_ODSTEP <> 0, 1, 0);
+
+  SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO
+  FROM ODCZYTWZAKRESIE(:ICZASODCZYTU, :IHARM)
+  INTO :V_ZAKRES, :V_OD, :V_DO, :V_TOLOD, :V_TOLDO;
+
+  /* The comparison time (the end of the previous round) is looked for only
+     where it counts. */
+  IF (V_ZAKRES <> 1) THEN
+  BEGIN
+    /* Outside every range, or no ranges: only the interval counts. */
+    IF (V_INTERWAL = 1) THEN
+    BEGIN
+      SELECT FIRST 1 OPOPRZEDNI FROM POPRZEDNI_OBCHOD(:ICZASODCZYTU, :IGRUPA, :IKARTAID)
+      INTO :V_POROWNANIE;
+      V_MINUTY = ABS(COALESCE(V_POROWNANIE, ICZASPOROWNANIA) - ICZASODCZYTU) * 1440;
+      IF (ABS(V_MINUTY - V_ODSTEP) > V_TOLERANCJA) THEN
+        ORESULT = V_MINUTY - V_ODSTEP;
+    END
+    SUSPEND;
+    EXIT;
+  END
+
+  /* The first round of the range occurrence is late when it starts later
+     than the range's start tolerance after the range start. */
+  V_MINUTY = (ICZASODCZYTU - V_OD) * 1440;
+  IF (V_MINUTY > V_TOLOD) THEN
+  BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM ODCZYTY_PUNKTU(:IPUNKT, :IGRUPA, :V_OD, :ICZASODCZYTU)
+                    WHERE CHWILA < :ICZASODCZYTU)) THEN
+    BEGIN
+      OPIERWSZY = 1;
+      ORESULT = V_MINUTY;
+      SUSPEND;
+      EXIT;
+    END
+  END
+
+  /* A later round of the same occurrence: the interval from the previous
+     round's end. */
+  SELECT FIRST 1 OPOPRZEDNI FROM POPRZEDNI_OBCHOD(:ICZASODCZYTU, :IGRUPA, :IKARTAID)
+  INTO :V_POROWNANIE;
+  V_POROWNANIE = COALESCE(V_POROWNANIE, ICZASPOROWNANIA);
+  V_ZAKRES_POR = 0;
+  IF (V_POROWNANIE >= V_OD) THEN  -- earlier, it cannot lie in this occurrence
+    SELECT ORESULT, ODATAOD FROM ODCZYTWZAKRESIE(:V_POROWNANIE, :IHARM)
+    INTO :V_ZAKRES_POR, :V_OD_POR;
+  IF (V_ZAKRES_POR = 1 AND V_OD_POR = V_OD) THEN
+  BEGIN
+    IF (V_INTERWAL = 1) THEN
+    BEGIN
+      V_MINUTY = (ICZASODCZYTU - V_POROWNANIE) * 1440;
+      IF (ABS(V_MINUTY - V_ODSTEP) > V_TOLERANCJA) THEN
+        ORESULT = V_MINUTY - V_ODSTEP;
+    END
+    SUSPEND;
+    EXIT;
+  END
+
+  /* The previous round ended outside this occurrence: measured from the
+     range start. */
+  OPIERWSZY = 1;
+  IF (V_MINUTY > V_TOLOD) THEN
+    ORESULT = V_MINUTY;
+  SUSPEND;
+END^
+
+/* Minutes by which the last round of a range occurrence ended before the
+   range's end, beyond its end tolerance; 0 when another round of the point
+   starts later in the occurrence, or outside the ranges. */
+CREATE OR ALTER PROCEDURE PZAKONCZENIE (
+  ICZASODCZYTU TIMESTAMP,
+  IHARM INTEGER,
+  IPUNKT INTEGER,
+  IGRUPA INTEGER)
+RETURNS (
+  ORESULT INTEGER)
+AS
+  DECLARE VARIABLE V_ZAKRES INTEGER;
+  DECLARE VARIABLE V_OD TIMESTAMP;
+  DECLARE VARIABLE V_DO TIMESTAMP;
+  DECLARE VARIABLE V_TOLOD INTEGER;
+  DECLARE VARIABLE V_TOLDO INTEGER;
+  DECLARE VARIABLE V_MINUTY INTEGER;
+BEGIN
+  ORESULT = 0;
+  SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO
+  FROM ODCZYTWZAKRESIE(:ICZASODCZYTU, :IHARM)
+  INTO :V_ZAKRES, :V_OD, :V_DO, :V_TOLOD, :V_TOLDO;
+  IF (V_ZAKRES = 1) THEN
+  BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM ODCZYTY_PUNKTU(:IPUNKT, :IGRUPA, :ICZASODCZYTU, :V_DO, 0)))
+    THEN
+    BEGIN
+      V_MINUTY = ABS(V_DO - ICZASODCZYTU) * 1440;
+      IF (V_MINUTY > V_TOLDO) THEN
+        ORESULT = V_MINUTY;
+    END
+  END
+  SUSPEND;
+END^
+
+/* One round of device CZYTNIK_NR (readings with KARTA_ID strictly between
+   ID_MIN and ID_MAX) against schedule HARMON_ID: element rows of points
+   reached wrongly or missed, a "zakonczenie" row carrying the end lateness,
+   and rows of readings outside the schedule. Writes nothing: the patrol
+   check reads these rows once, sorted, while PUNKTY_OBCHODU also keeps them
+   in the scratch tables. */
+CREATE OR ALTER PROCEDURE PUNKTY_OBCHODU_WIERSZE (
+  HARMON_ID INTEGER,
+  CZYTNIK_NR INTEGER,
+  POCZ_DATA DATE,
+  POCZ_GODZ TIME,
+  KONIEC_DATA DATE,
+  KONIEC_GODZ TIME,
+  TOLERANCJA INTEGER,
+  GRUPA_ID INTEGER,
+  ID_MIN INTEGER,
+  ID_MAX INTEGER)
+RETURNS (
+  PUNKT INTEGER,
+  NAZWA_PUNKTU VARCHAR(130),
+  STATUS VARCHAR(30),
+  SPOZNIENIE INTEGER,
+  DATA_ZDARZENIA DATE,
+  CZAS_ZDARZENIA TIME,
+  KOLEJNOSC INTEGER,
+  WIELOKROTNY INTEGER)
+AS
+  DECLARE VARIABLE V_NUMER INTEGER;
+  DECLARE VARIABLE V_POCZATEK TIMESTAMP;
+  DECLARE VARIABLE V_KONIEC TIMESTAMP;
+  DECLARE VARIABLE V_OCZEKIWANA INTEGER;
+  DECLARE VARIABLE V_OSTATNIE TIMESTAMP;
+  DECLARE VARIABLE V_PLAN INTEGER;
+  DECLARE VARIABLE V_TOL INTEGER;
+  DECLARE VARIABLE V_D_ID INTEGER;
+  DECLARE VARIABLE V_D_DATA DATE;
+  DECLARE VARIABLE V_D_CZAS TIME;
+  DECLARE VARIABLE V_D_WSK INTEGER;
+  DECLARE VARIABLE V_D_CHWILA TIMESTAMP;
+  DECLARE VARIABLE V_MINUTY INTEGER;
+  DECLARE VARIABLE V_POZYCJA INTEGER;
+BEGIN
+  SELECT HN_NUMER FROM HARMONOGRAM_N WHERE HARMONOGRAM_N_ID = :HARMON_ID INTO :V_NUMER;
+  V_POCZATEK = POCZ_DATA + POCZ_GODZ;
+  V_KONIEC = KONIEC_DATA + KONIEC_GODZ;
+  V_OCZEKIWANA = 1;
+  V_OSTATNIE = V_POCZATEK;
+  KOLEJNOSC = 1;
+
+  /* The schedule's points that have a stored description in the group, in
+     order, each with the reading that is its arrival: the point's n-th
+     reading inside the round for the point's n-th place in the schedule.
+     With the arrival come the indicator of the point's last reading in the
+     round and the arrival's position among the round's readings of points
+     (codes above 20), incident points left out. Every element meets every
+     reading of its point, and one placeholder row per point so that a point
+     not read at all still meets a row; the arrival is picked out of them.
+     Joined this way the server reads the round once for all elements. */
+  FOR WITH ELEMENTY AS (
+        SELECT E.HE_NRPUNKTU, E.HE_CZASPOMIEDZY, E.HE_TOLERANCJA,
+               E.HE_KOLEJNOSC, E.HARMONOGRAM_E_ID,
+               ROW_NUMBER() OVER (PARTITION BY E.HE_NRPUNKTU
+                                  ORDER BY E.HE_KOLEJNOSC, E.HARMONOGRAM_E_ID) AS WYSTAPIENIE
+        FROM HARMONOGRAM_E E
+        WHERE E.HE_NAGLOWEKID = :HARMON_ID AND E.HE_KONCZACY = 0
+          AND EXISTS (SELECT 1 FROM INFO I
+                      WHERE I.I_KODKARTY = E.HE_NRPUNKTU AND I.I_WERSJA = 1
+                        AND I.I_GRUPA = :GRUPA_ID)),
+      W_OBCHODZIE AS (
+        SELECT K.KARTA_ID, K.K_KODKARTY, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.K_WSKAZNIK,
+               IIF(K.K_KODKARTY > 20
+                   AND NOT EXISTS (SELECT 1 FROM INFO I
+                                   WHERE I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
+                                     AND I.I_GRUPA = :GRUPA_ID AND I.I_INCYDENT = 'T'),
+                   1, 0) AS LICZONY
+        FROM KARTA K
+        WHERE K.K_CZYTNIK = :CZYTNIK_NR AND K.KARTA_ID > :ID_MIN AND K.KARTA_ID < :ID_MAX),
+      ODCZYTY AS (
+        SELECT R.K_KODKARTY, R.KARTA_ID, R.K_DATAZDARZENIA, R.K_CZASZDARZENIA,
+               ROW_NUMBER() OVER (PARTITION BY R.K_KODKARTY
+                                  ORDER BY R.K_DATAZDARZENIA, R.K_CZASZDARZENIA, R.KARTA_ID) AS NR,
+               FIRST_VALUE(R.K_WSKAZNIK) OVER (PARTITION BY R.K_KODKARTY
+                                  ORDER BY R.K_DATAZDARZENIA DESC, R.K_CZASZDARZENIA DESC,
+                                           R.KARTA_ID DESC) AS WSK_OSTATNIEGO,
+               SUM(R.LICZONY) OVER (ORDER BY R.K_DATAZDARZENIA, R.K_CZASZDARZENIA,
+                                             R.KARTA_ID) AS POZYCJA
+        FROM W_OBCHODZIE R
+        UNION ALL
+        SELECT DISTINCT HE_NRPUNKTU, CAST(NULL AS INTEGER), CAST(NULL AS DATE),
+               CAST(NULL AS TIME), 0, CAST(NULL AS INTEGER), CAST(NULL AS BIGINT)
+        FROM HARMONOGRAM_E
+        WHERE HE_NAGLOWEKID = :HARMON_ID AND HE_KONCZACY = 0)
+      SELECT E.HE_NRPUNKTU,
+             (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
+              WHERE I.I_KODKARTY = E.HE_NRPUNKTU AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID),
+             COALESCE(E.HE_CZASPOMIEDZY, 0), COALESCE(E.HE_TOLERANCJA, 0),
+             MAX(IIF(O.NR = E.WYSTAPIENIE, O.KARTA_ID, NULL)),
+             MAX(IIF(O.NR = E.WYSTAPIENIE, O.K_DATAZDARZENIA, NULL)),
+             MAX(IIF(O.NR = E.WYSTAPIENIE, O.K_CZASZDARZENIA, NULL)),
+             MAX(O.WSK_OSTATNIEGO),
+             MAX(IIF(O.NR = E.WYSTAPIENIE, O.POZYCJA, NULL))
+      FROM ELEMENTY E
+      JOIN ODCZYTY O ON O.K_KODKARTY = E.HE_NRPUNKTU
+      GROUP BY E.HE_KOLEJNOSC, E.HARMONOGRAM_E_ID, E.HE_NRPUNKTU, E.HE_CZASPOMIEDZY,
+               E.HE_TOLERANCJA
+      ORDER BY E.HE_KOLEJNOSC, E.HARMONOGRAM_E_ID
+      INTO :PUNKT, :NAZWA_PUNKTU, :V_PLAN, :V_TOL,
+           :V_D_ID, :V_D_DATA, :V_D_CZAS, :V_D_WSK, :V_POZYCJA
+  DO
+  BEGIN
+    IF (V_NUMER <= 16) THEN
+      V_TOL = COALESCE(TOLERANCJA, 0);
+    STATUS = 'O';
+    IF (V_D_ID IS NOT NULL) THEN
+    BEGIN
+      WIELOKROTNY = V_D_WSK;
+      V_D_CHWILA = V_D_DATA + V_D_CZAS;
+      V_MINUTY = (V_D_CHWILA - V_OSTATNIE) * 1440;
+      V_OSTATNIE = V_D_CHWILA;
+      IF (V_PLAN > 0) THEN
+      BEGIN
+        SPOZNIENIE = V_MINUTY - V_PLAN;
+        IF (SPOZNIENIE > 0) THEN
+        BEGIN
+          IF (SPOZNIENIE > V_TOL) THEN
+            STATUS = STATUS || 'W';
+        END
+        ELSE
+        BEGIN
+          SPOZNIENIE = V_PLAN - V_MINUTY;
+          IF (SPOZNIENIE > V_TOL) THEN
+            STATUS = STATUS || 'S';
+        END
+      END
+      ELSE
+        SPOZNIENIE = 0;
+      IF (V_POZYCJA <> V_OCZEKIWANA) THEN
+        STATUS = STATUS || 'Z';
+      DATA_ZDARZENIA = V_D_DATA;
+      CZAS_ZDARZENIA = V_D_CZAS;
+    END
+    ELSE
+    BEGIN
+      /* Missed: the row keeps the latest arrival before it. */
+      STATUS = 'P';
+      WIELOKROTNY = 1;
+      SPOZNIENIE = 0;
+    END
+    V_OCZEKIWANA = V_OCZEKIWANA + 1;
+    KOLEJNOSC = KOLEJNOSC + 1;
+    IF (STATUS <> 'O') THEN
+      SUSPEND;
+  END
+
+  /* End lateness: minutes from the last point reached (or the start) to the
+     round's end against the completion row. A schedule with several
+     completion rows goes by the first of them. */
+  V_PLAN = 0;
+  V_TOL = 0;
+  SELECT FIRST 1 COALESCE(HE_CZASPOMIEDZY, 0), COALESCE(HE_TOLERANCJA, 0)
+  FROM HARMONOGRAM_E
+  WHERE HE_NAGLOWEKID = :HARMON_ID AND HE_KONCZACY = 1
+  ORDER BY HE_KOLEJNOSC, HARMONOGRAM_E_ID
+  INTO :V_PLAN, :V_TOL;
+  IF (V_NUMER <= 16) THEN
+    V_TOL = COALESCE(TOLERANCJA, 0);
+  SPOZNIENIE = 0;
+  IF (V_PLAN > 0) THEN
+  BEGIN
+    V_MINUTY = (V_KONIEC - V_OSTATNIE) * 1440;
+    IF (ABS(V_MINUTY - V_PLAN) > V_TOL) THEN
+      SPOZNIENIE = V_MINUTY - V_PLAN;
+  END
+  STATUS = 'zakonczenie';
+  SUSPEND;
+
+  /* Readings inside the round of points the schedule does not name: points
+     from code 32 and the system events a guard can cause on the way. */
+  SPOZNIENIE = 0;
+  FOR SELECT K.K_KODKARTY, K.K_NAZWA, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.K_WSKAZNIK,
+             IIF(K.K_KODKARTY >= 32
+                 AND EXISTS (SELECT 1 FROM INFO I
+                             WHERE I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
+                               AND I.I_GRUPA = :GRUPA_ID AND TRIM(I.I_INCYDENT) = 'T'),
+                 'XI', 'X')
+      FROM KARTA K
+      WHERE K.K_CZYTNIK = :CZYTNIK_NR AND K.KARTA_ID > :ID_MIN AND K.KARTA_ID < :ID_MAX
+        AND (K.K_KODKARTY + 0 >= 32 OR K.K_KODKARTY + 0 IN (3, 6, 7, 9, 10, 15, 16, 17, 18))
+        AND NOT EXISTS (SELECT 1 FROM HARMONOGRAM_E E
+                        WHERE E.HE_NAGLOWEKID = :HARMON_ID AND E.HE_NRPUNKTU = K.K_KODKARTY)
+      ORDER BY K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
+      INTO :PUNKT, :NAZWA_PUNKTU, :DATA_ZDARZENIA, :CZAS_ZDARZENIA, :WIELOKROTNY, :STATUS
+  DO
+    SUSPEND;
+END^
+
+/* One round against its schedule, as PUNKTY_OBCHODU_WIERSZE, with the rows
+   also left in SYS_PUNKTY_OBCHODU and, in POMOCNICZA, how often each point
+   occurs in the schedule. */
+CREATE OR ALTER PROCEDURE PUNKTY_OBCHODU (
+  HARMON_ID INTEGER,
+  CZYTNIK_NR INTEGER,
+  POCZ_DATA DATE,
+  POCZ_GODZ TIME,
+  KONIEC_DATA DATE,
+  KONIEC_GODZ TIME,
+  TOLERANCJA INTEGER,
+  GRUPA_ID INTEGER,
+  ID_MIN INTEGER,
+  ID_MAX INTEGER)
+RETURNS (
+  PUNKT INTEGER,
+  NAZWA_PUNKTU VARCHAR(130),
+  STATUS VARCHAR(30),
+  SPOZNIENIE INTEGER,
+  DATA_ZDARZENIA DATE,
+  CZAS_ZDARZENIA TIME,
+  KOLEJNOSC INTEGER,
+  WIELOKROTNY INTEGER)
+AS
+BEGIN
+  DELETE FROM POMOCNICZA;
+  DELETE FROM SYS_PUNKTY_OBCHODU;
+  INSERT INTO POMOCNICZA (PUNKT, ILE_RAZY)
+    SELECT E.HE_NRPUNKTU, COUNT(*)
+    FROM HARMONOGRAM_E E
+    WHERE E.HE_NAGLOWEKID = :HARMON_ID AND E.HE_KONCZACY = 0
+      AND EXISTS (SELECT 1 FROM INFO I
+                  WHERE I.I_KODKARTY = E.HE_NRPUNKTU AND I.I_WERSJA = 1
+                    AND I.I_GRUPA = :GRUPA_ID)
+    GROUP BY E.HE_NRPUNKTU;
+  FOR SELECT PUNKT, NAZWA_PUNKTU, STATUS, SPOZNIENIE, DATA_ZDARZENIA, CZAS_ZDARZENIA,
+             KOLEJNOSC, WIELOKROTNY
+      FROM PUNKTY_OBCHODU_WIERSZE(:HARMON_ID, :CZYTNIK_NR, :POCZ_DATA, :POCZ_GODZ,
+                                  :KONIEC_DATA, :KONIEC_GODZ, :TOLERANCJA, :GRUPA_ID,
+                                  :ID_MIN, :ID_MAX)
+      INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :SPOZNIENIE, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
+           :KOLEJNOSC, :WIELOKROTNY
+  DO
+  BEGIN
+    INSERT INTO SYS_PUNKTY_OBCHODU (PUNKT, NAZWA_PUNKTU, STATUS, SPOZNIENIE,
+        DATA_ZDARZENIA, CZAS_ZDARZENIA, KOLEJNOSC, WIELOKROTNY)
+      VALUES (:PUNKT, :NAZWA_PUNKTU, :STATUS, :SPOZNIENIE,
+        :DATA_ZDARZENIA, :CZAS_ZDARZENIA, :KOLEJNOSC, :WIELOKROTNY);
+    SUSPEND;
+  END
+END^
+
+/* The patrol check of one device over a period: per round in time order
+   its start row, its element rows and its end row; an interrupted round is
+   reported when the next start is met. Every row of a round carries the
+   KARTA_ID of the round's start in POCZATEKID, so that restricting the rows
+   to a person's readings keeps or drops whole rounds. */
+CREATE OR ALTER PROCEDURE HARMONOGRAMY (
+  I_CZYTNIK_NR INTEGER,
+  I_DATA_OD TIMESTAMP,
+  I_DATA_DO TIMESTAMP)
+RETURNS (
+  PUNKT INTEGER,
+  NAZWA_PUNKTU VARCHAR(50),
+  STATUS VARCHAR(20),
+  DATA_ZDARZENIA DATE,
+  CZAS_ZDARZENIA TIME,
+  NR_HARMONOGR INTEGER,
+  ID_HARMONOGR INTEGER,
+  NAZWA_HARMONOGR VARCHAR(50),
+  CZYTNIK_NO INTEGER,
+  CZYTNIK_NAZWA VARCHAR(30),
+  NR_OBCHODU INTEGER,
+  NAZWA_OBCHODU VARCHAR(30),
+  ZAKRES_OD TIMESTAMP,
+  ZAKRES_DO TIMESTAMP,
+  WIELOKROTNY SMALLINT,
+  GRANICZNY SMALLINT,
+  SPOZNIENIE INTEGER,
+  POCZATEKID INTEGER)
+AS
+  DECLARE VARIABLE V_GRUPA INTEGER;
+  DECLARE VARIABLE V_NAZWA_CZYTNIKA VARCHAR(30);
+  DECLARE VARIABLE V_TOL_DOMYSLNA INTEGER;
+  /* the reading */
+  DECLARE VARIABLE V_KOD INTEGER;
+  DECLARE VARIABLE V_NAZWA VARCHAR(30);
+  DECLARE VARIABLE V_NUMER INTEGER;
+  DECLARE VARIABLE V_WSK INTEGER;
+  DECLARE VARIABLE V_DATA DATE;
+  DECLARE VARIABLE V_CZAS TIME;
+  DECLARE VARIABLE V_ID INTEGER;
+  /* the schedule a start reading names */
+  DECLARE VARIABLE V_H_ID INTEGER;
+  DECLARE VARIABLE V_H_NAZWA VARCHAR(50);
+  DECLARE VARIABLE V_H_TOL INTEGER;
+  DECLARE VARIABLE V_H_ODSTEP INTEGER;
+  DECLARE VARIABLE V_SPOZN INTEGER;
+  DECLARE VARIABLE V_PIERWSZY INTEGER;
+  /* the open round */
+  DECLARE VARIABLE V_OTWARTY SMALLINT = 0;
+  DECLARE VARIABLE V_S_KOD INTEGER;
+  DECLARE VARIABLE V_S_NAZWA VARCHAR(30);
+  DECLARE VARIABLE V_S_DATA DATE;
+  DECLARE VARIABLE V_S_CZAS TIME;
+  DECLARE VARIABLE V_S_ID INTEGER;
+  DECLARE VARIABLE V_S_H_ID INTEGER;
+  DECLARE VARIABLE V_S_H_NR INTEGER;
+  DECLARE VARIABLE V_S_H_NAZWA VARCHAR(50);
+  DECLARE VARIABLE V_S_H_TOL INTEGER;
+  DECLARE VARIABLE V_S_SPOZN INTEGER;
+  DECLARE VARIABLE V_S_PIERWSZY INTEGER;
+  /* checking a round */
+  DECLARE VARIABLE V_TOL INTEGER;
+  DECLARE VARIABLE V_BLEDY INTEGER;
+  DECLARE VARIABLE V_W_ZAKRESIE INTEGER;
+  DECLARE VARIABLE V_KONIEC_SPOZN INTEGER;
+  DECLARE VARIABLE V_WCZESNIEJ INTEGER;
+  DECLARE VARIABLE V_GRANICZNY_STARTU SMALLINT;
+  DECLARE VARIABLE V_P_PUNKT INTEGER;
+  DECLARE VARIABLE V_P_NAZWA VARCHAR(130);
+  DECLARE VARIABLE V_P_STATUS VARCHAR(30);
+  DECLARE VARIABLE V_P_SPOZN INTEGER;
+  DECLARE VARIABLE V_P_DATA DATE;
+  DECLARE VARIABLE V_P_CZAS TIME;
+  DECLARE VARIABLE V_P_WSK INTEGER;
+  DECLARE VARIABLE V_PIERWSZY_WIERSZ SMALLINT;
+BEGIN
+  CZYTNIK_NO = I_CZYTNIK_NR;
+  ZAKRES_OD = I_DATA_OD;
+  ZAKRES_DO = I_DATA_DO;
+  NR_OBCHODU = 0;
+  NAZWA_OBCHODU = '';
+
+  /* A device listed in several groups goes by its first membership, for
+     its group and for its name alike. */
+  V_GRUPA = -1;
+  SELECT FIRST 1 GS_GRUPA, GS_NAZWA FROM GRUPA_SZCZ
+  WHERE GS_CZYTNIK = :I_CZYTNIK_NR
+  ORDER BY GRUPSZCZ_ID
+  INTO :V_GRUPA, :V_NAZWA_CZYTNIKA;
+  V_TOL_DOMYSLNA = 0;
+  SELECT COALESCE(G_DOMYSLNA_TOLERANCJA, 0) FROM GRUPA WHERE GRUPA_ID = :V_GRUPA
+  INTO :V_TOL_DOMYSLNA;
+
+  /* The device's readings of round points. */
+  FOR SELECT K.K_KODKARTY, I.I_NAZWAKARTY, I.I_HARMONOGRAM, K.K_WSKAZNIK,
+             K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
+      FROM KARTA K
+      JOIN INFO I ON I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
+                 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T' AND I.I_HARMONOGRAM > 0
+      WHERE K.K_CZYTNIK = :I_CZYTNIK_NR
+        AND K.K_DATAZDARZENIA BETWEEN CAST(:I_DATA_OD AS DATE) AND CAST(:I_DATA_DO AS DATE)
+        AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :I_DATA_OD AND :I_DATA_DO
+      /* Along the device's readings; without index statistics the server
+         would start from the round points and read every device's. */
+      PLAN JOIN (K ORDER KARTA_CZYTNIK_DATA, I INDEX (INFO_KOD_GRUPA))
+      ORDER BY K.K_CZYTNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
+      INTO :V_KOD, :V_NAZWA, :V_NUMER, :V_WSK, :V_DATA, :V_CZAS, :V_ID
+  DO
+  BEGIN
+    IF (V_WSK = 0) THEN
+    BEGIN
+      /* A start: only of an active schedule of the group. */
+      V_H_ID = NULL;
+      SELECT FIRST 1 HARMONOGRAM_N_ID, HN_NAZWA, COALESCE(HN_TOLERANCJA, 0),
+             COALESCE(HN_CZASOBCHODOW, 0)
+      FROM HARMONOGRAM_N
+      WHERE HN_GRUPA = :V_GRUPA AND HN_NUMER = :V_NUMER
+        AND (HN_SKASOWANY IS NULL OR HN_SKASOWANY = 0)
+      ORDER BY HARMONOGRAM_N_ID
+      INTO :V_H_ID, :V_H_NAZWA, :V_H_TOL, :V_H_ODSTEP;
+
+      IF (V_H_ID IS NOT NULL) THEN
+      BEGIN
+        SELECT ORESULT, OPIERWSZY
+        FROM PSPOZNIENIE(:I_DATA_OD, :V_DATA + :V_CZAS, :V_H_ID, :V_NUMER, :V_H_ODSTEP,
+                         IIF(:V_NUMER > 16, :V_H_TOL, :V_TOL_DOMYSLNA), :V_KOD, :V_GRUPA, :V_ID)
+        INTO :V_SPOZN, :V_PIERWSZY;
+
+        IF (V_OTWARTY = 1) THEN
+        BEGIN
+          /* The open round was interrupted: its start, its points up to
+             the new start, and a row closing it at the new start. */
+          PUNKT = V_S_KOD;
+          NAZWA_PUNKTU = V_S_NAZWA;
+          STATUS = 'Y';
+          DATA_ZDARZENIA = V_S_DATA;
+          CZAS_ZDARZENIA = V_S_CZAS;
+          NR_HARMONOGR = V_S_H_NR;
+          ID_HARMONOGR = V_S_H_ID;
+          NAZWA_HARMONOGR = V_S_H_NAZWA;
+          NR_OBCHODU = V_S_KOD;
+          WIELOKROTNY = 0;
+          POCZATEKID = V_S_ID;
+          SPOZNIENIE = V_S_SPOZN;
+          SELECT ORESULT FROM ODCZYTWZAKRESIE_TOLER(:V_S_DATA + :V_S_CZAS, :V_S_H_ID)
+          INTO :V_W_ZAKRESIE;
+          GRANICZNY = IIF(V_W_ZAKRESIE = 0, 2, 1);
+          SUSPEND;
+
+          V_TOL = IIF(V_S_H_NR <= 16, V_TOL_DOMYSLNA, V_S_H_TOL);
+          GRANICZNY = 0;
+          FOR SELECT PUNKT, NAZWA_PUNKTU, STATUS, SPOZNIENIE, DATA_ZDARZENIA,
+                     CZAS_ZDARZENIA, WIELOKROTNY
+              FROM PUNKTY_OBCHODU_WIERSZE(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
+                                          :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID)
+              WHERE STATUS <> 'zakonczenie'
+              ORDER BY DATA_ZDARZENIA, CZAS_ZDARZENIA, KOLEJNOSC
+              INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :SPOZNIENIE, :DATA_ZDARZENIA,
+                   :CZAS_ZDARZENIA, :WIELOKROTNY
+          DO
+            SUSPEND;
+
+          PUNKT = V_S_KOD;
+          NAZWA_PUNKTU = V_S_NAZWA;
+          STATUS = 'Y';
+          DATA_ZDARZENIA = V_DATA;
+          CZAS_ZDARZENIA = V_CZAS;
+          WIELOKROTNY = 1;
+          GRANICZNY = 0;
+          SPOZNIENIE = 0;
+          SUSPEND;
+        END
+
+        V_OTWARTY = 1;
+        V_S_KOD = V_KOD;
+        V_S_NAZWA = V_NAZWA;
+        V_S_DATA = V_DATA;
+        V_S_CZAS = V_CZAS;
+        V_S_ID = V_ID;
+        V_S_H_ID = V_H_ID;
+        V_S_H_NR = V_NUMER;
+        V_S_H_NAZWA = V_H_NAZWA;
+        V_S_H_TOL = V_H_TOL;
+        V_S_SPOZN = V_SPOZN;
+        V_S_PIERWSZY = V_PIERWSZY;
+        CZYTNIK_NAZWA = V_NAZWA_CZYTNIKA;
+      END
+    END
+    ELSE IF (V_WSK = 1 AND V_OTWARTY = 1 AND V_NUMER = V_S_H_NR) THEN
+    BEGIN
+      /* The round is complete. */
+      V_OTWARTY = 0;
+      NR_OBCHODU = V_KOD;
+      NAZWA_OBCHODU = V_NAZWA;
+      V_TOL = IIF(V_S_H_NR <= 16, V_TOL_DOMYSLNA, V_S_H_TOL);
+
+      SELECT ORESULT FROM ODCZYTWZAKRESIE_TOLER(:V_S_DATA + :V_S_CZAS, :V_S_H_ID)
+      INTO :V_W_ZAKRESIE;
+      V_GRANICZNY_STARTU = IIF(V_W_ZAKRESIE = 0, 2, 1);
+      SELECT ORESULT FROM ODCZYTWZAKRESIE_TOLER(:V_DATA + :V_CZAS, :V_S_H_ID)
+      INTO :V_W_ZAKRESIE;
+      IF (V_W_ZAKRESIE = 0) THEN
+        V_GRANICZNY_STARTU = V_GRANICZNY_STARTU + 2;
+      IF (V_S_PIERWSZY = 1) THEN
+        V_GRANICZNY_STARTU = -V_GRANICZNY_STARTU;
+
+      /* The round is compared once; its rows come sorted together with
+         their error count: element rows of points from code 21 other than
+         incident readings, and a non-zero end lateness. The start row goes
+         before the first of them; the "zakonczenie" row only hands on the
+         end lateness. */
+      V_KONIEC_SPOZN = 0;
+      V_PIERWSZY_WIERSZ = 1;
+      FOR SELECT P.PUNKT, P.NAZWA_PUNKTU, P.STATUS, P.SPOZNIENIE, P.DATA_ZDARZENIA,
+                 P.CZAS_ZDARZENIA, P.WIELOKROTNY,
+                 SUM(IIF((P.PUNKT > 20 AND P.STATUS <> 'zakonczenie' AND P.STATUS <> 'XI')
+                         OR (P.STATUS = 'zakonczenie' AND P.SPOZNIENIE <> 0), 1, 0)) OVER ()
+          FROM PUNKTY_OBCHODU_WIERSZE(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
+                                      :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID) P
+          ORDER BY P.DATA_ZDARZENIA, P.CZAS_ZDARZENIA, P.KOLEJNOSC
+          INTO :V_P_PUNKT, :V_P_NAZWA, :V_P_STATUS, :V_P_SPOZN, :V_P_DATA,
+               :V_P_CZAS, :V_P_WSK, :V_BLEDY
+      DO
+      BEGIN
+        IF (V_PIERWSZY_WIERSZ = 1) THEN
+        BEGIN
+          V_PIERWSZY_WIERSZ = 0;
+          PUNKT = V_S_KOD;
+          NAZWA_PUNKTU = V_S_NAZWA;
+          STATUS = IIF(V_BLEDY > 0, CAST(V_BLEDY AS VARCHAR(20)), 'OK');
+          DATA_ZDARZENIA = V_S_DATA;
+          CZAS_ZDARZENIA = V_S_CZAS;
+          NR_HARMONOGR = V_S_H_NR;
+          ID_HARMONOGR = V_S_H_ID;
+          NAZWA_HARMONOGR = V_S_H_NAZWA;
+          WIELOKROTNY = 0;
+          POCZATEKID = V_S_ID;
+          SPOZNIENIE = V_S_SPOZN;
+          GRANICZNY = V_GRANICZNY_STARTU;
+          SUSPEND;
+          GRANICZNY = 0;
+        END
+        IF (V_P_STATUS = 'zakonczenie') THEN
+          V_KONIEC_SPOZN = V_P_SPOZN;
+        ELSE
+        BEGIN
+          PUNKT = V_P_PUNKT;
+          NAZWA_PUNKTU = V_P_NAZWA;
+          STATUS = V_P_STATUS;
+          SPOZNIENIE = V_P_SPOZN;
+          DATA_ZDARZENIA = V_P_DATA;
+          CZAS_ZDARZENIA = V_P_CZAS;
+          WIELOKROTNY = V_P_WSK;
+          SUSPEND;
+        END
+      END
+
+      SELECT ORESULT FROM PZAKONCZENIE(:V_DATA + :V_CZAS, :V_S_H_ID, :V_KOD, :V_GRUPA)
+      INTO :V_WCZESNIEJ;
+      PUNKT = V_KOD;
+      NAZWA_PUNKTU = V_NAZWA;
+      STATUS = CAST(V_WCZESNIEJ AS VARCHAR(20));
+      DATA_ZDARZENIA = V_DATA;
+      CZAS_ZDARZENIA = V_CZAS;
+      SPOZNIENIE = V_KONIEC_SPOZN;
+      GRANICZNY = 1;
+      WIELOKROTNY = 1;
+      SUSPEND;
+    END
+  END
+END^
+
+/* HARMONOGRAMY with the schedule name cut to the 30 characters of this
+   procedure's result column (a schedule name may hold 50). */
+CREATE OR ALTER PROCEDURE HARMONOGRAMY_ZAKRESY (
+  I_CZYTNIK_NR INTEGER,
+  I_DATA_OD TIMESTAMP,
+  I_DATA_DO TIMESTAMP)
+RETURNS (
+  PUNKT INTEGER,
+  NAZWA_PUNKTU VARCHAR(50),
+  STATUS VARCHAR(20),
+  DATA_ZDARZENIA DATE,
+  CZAS_ZDARZENIA TIME,
+  NR_HARMONOGR INTEGER,
+  ID_HARMONOGR INTEGER,
+  NAZWA_HARMONOGR VARCHAR(30),
+  CZYTNIK_NO INTEGER,
+  CZYTNIK_NAZWA VARCHAR(30),
+  NR_OBCHODU INTEGER,
+  NAZWA_OBCHODU VARCHAR(30),
+  ZAKRES_OD TIMESTAMP,
+  ZAKRES_DO TIMESTAMP,
+  WIELOKROTNY SMALLINT,
+  GRANICZNY SMALLINT,
+  SPOZNIENIE INTEGER,
+  POCZATEKID INTEGER)
+AS
+BEGIN
+  FOR SELECT H.PUNKT, H.NAZWA_PUNKTU, H.STATUS, H.DATA_ZDARZENIA, H.CZAS_ZDARZENIA,
+             H.NR_HARMONOGR, H.ID_HARMONOGR, SUBSTRING(H.NAZWA_HARMONOGR FROM 1 FOR 30),
+             H.CZYTNIK_NO, H.CZYTNIK_NAZWA, H.NR_OBCHODU, H.NAZWA_OBCHODU,
+             H.ZAKRES_OD, H.ZAKRES_DO, H.WIELOKROTNY, H.GRANICZNY, H.SPOZNIENIE, H.POCZATEKID
+      FROM HARMONOGRAMY(:I_CZYTNIK_NR, :I_DATA_OD, :I_DATA_DO) H
+      INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
+           :NR_HARMONOGR, :ID_HARMONOGR, :NAZWA_HARMONOGR,
+           :CZYTNIK_NO, :CZYTNIK_NAZWA, :NR_OBCHODU, :NAZWA_OBCHODU,
+           :ZAKRES_OD, :ZAKRES_DO, :WIELOKROTNY, :GRANICZNY, :SPOZNIENIE, :POCZATEKID
+  DO
+    SUSPEND;
+END^
+
+/* The patrol check of one device, for schedule HAR_NR only when it is
+   above 0, with running numbers. */
+CREATE OR ALTER PROCEDURE HARMONOGRAMY_CZYTNIK (
+  CZYTNIK_NR INTEGER,
+  DATA_OD TIMESTAMP,
+  DATA_DO TIMESTAMP,
+  HAR_NR INTEGER)
+RETURNS (
+  PUNKT INTEGER,
+  NAZWA_PUNKTU VARCHAR(50),
+  STATUS VARCHAR(20),
+  DATA_ZDARZENIA DATE,
+  CZAS_ZDARZENIA TIME,
+  NR_HARMONOGR INTEGER,
+  ID_HARMONOGR INTEGER,
+  NAZWA_HARMONOGR VARCHAR(50),
+  CZYTNIK_NO INTEGER,
+  CZYTNIK_NAZWA VARCHAR(30),
+  NR_OBCHODU INTEGER,
+  NAZWA_OBCHODU VARCHAR(30),
+  ZAKRES_OD TIMESTAMP,
+  ZAKRES_DO TIMESTAMP,
+  WIELOKROTNY SMALLINT,
+  GRANICZNY SMALLINT,
+  SPOZNIENIE INTEGER,
+  NR_KOLEJNY INTEGER,
+  POCZATEKID INTEGER)
+AS
+BEGIN
+  NR_KOLEJNY = 0;
+  FOR SELECT H.PUNKT, H.NAZWA_PUNKTU, H.STATUS, H.DATA_ZDARZENIA, H.CZAS_ZDARZENIA,
+             H.NR_HARMONOGR, H.ID_HARMONOGR, H.NAZWA_HARMONOGR,
+             H.CZYTNIK_NO, H.CZYTNIK_NAZWA, H.NR_OBCHODU, H.NAZWA_OBCHODU,
+             H.ZAKRES_OD, H.ZAKRES_DO, H.WIELOKROTNY, H.GRANICZNY, H.SPOZNIENIE, H.POCZATEKID
+      FROM HARMONOGRAMY(:CZYTNIK_NR, :DATA_OD, :DATA_DO) H
+      WHERE :HAR_NR <= 0 OR H.NR_HARMONOGR = :HAR_NR
+      INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
+           :NR_HARMONOGR, :ID_HARMONOGR, :NAZWA_HARMONOGR,
+           :CZYTNIK_NO, :CZYTNIK_NAZWA, :NR_OBCHODU, :NAZWA_OBCHODU,
+           :ZAKRES_OD, :ZAKRES_DO, :WIELOKROTNY, :GRANICZNY, :SPOZNIENIE, :POCZATEKID
+  DO
+  BEGIN
+    NR_KOLEJNY = NR_KOLEJNY + 1;
+    SUSPEND;
+  END
+END^
+
+/* The patrol check of every device of group GRUPA_NR, by device number. */
+CREATE OR ALTER PROCEDURE HARMONOGRAM_GRUPA (
+  DATA_OD TIMESTAMP,
+  DATA_DO TIMESTAMP,
+  GRUPA_NR INTEGER,
+  HAR_NR INTEGER)
+RETURNS (
+  PUNKT INTEGER,
+  NAZWA_PUNKTU VARCHAR(50),
+  STATUS VARCHAR(20),
+  DATA_ZDARZENIA DATE,
+  CZAS_ZDARZENIA TIME,
+  NR_HARMONOGR INTEGER,
+  ID_HARMONOGR INTEGER,
+  NAZWA_HARMONOGR VARCHAR(50),
+  CZYTNIK_NO INTEGER,
+  CZYTNIK_NAZWA VARCHAR(30),
+  NR_OBCHODU INTEGER,
+  NAZWA_OBCHODU VARCHAR(30),
+  ZAKRES_OD TIMESTAMP,
+  ZAKRES_DO TIMESTAMP,
+  WIELOKROTNY SMALLINT,
+  GRANICZNY SMALLINT,
+  SPOZNIENIE INTEGER,
+  NR_KOLEJNY INTEGER,
+  POCZATEKID INTEGER)
+AS
+  DECLARE VARIABLE V_CZYTNIK INTEGER;
+BEGIN
+  NR_KOLEJNY = 0;
+  FOR SELECT GS_CZYTNIK FROM GRUPA_SZCZ
+      WHERE GS_GRUPA = :GRUPA_NR
+      ORDER BY GS_CZYTNIK, GRUPSZCZ_ID
+      INTO :V_CZYTNIK
+  DO
+    FOR SELECT H.PUNKT, H.NAZWA_PUNKTU, H.STATUS, H.DATA_ZDARZENIA, H.CZAS_ZDARZENIA,
+               H.NR_HARMONOGR, H.ID_HARMONOGR, H.NAZWA_HARMONOGR,
+               H.CZYTNIK_NO, H.CZYTNIK_NAZWA, H.NR_OBCHODU, H.NAZWA_OBCHODU,
+               H.ZAKRES_OD, H.ZAKRES_DO, H.WIELOKROTNY, H.GRANICZNY, H.SPOZNIENIE, H.POCZATEKID
+        FROM HARMONOGRAMY(:V_CZYTNIK, :DATA_OD, :DATA_DO) H
+        WHERE :HAR_NR <= 0 OR H.NR_HARMONOGR = :HAR_NR
+        INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
+             :NR_HARMONOGR, :ID_HARMONOGR, :NAZWA_HARMONOGR,
+             :CZYTNIK_NO, :CZYTNIK_NAZWA, :NR_OBCHODU, :NAZWA_OBCHODU,
+             :ZAKRES_OD, :ZAKRES_DO, :WIELOKROTNY, :GRANICZNY, :SPOZNIENIE, :POCZATEKID
+    DO
+    BEGIN
+      NR_KOLEJNY = NR_KOLEJNY + 1;
+      SUSPEND;
+    END
+END^
+
+/* The patrol check of every device listed in a group, by device number. */
+CREATE OR ALTER PROCEDURE HARMONOGRAM_WSZYSTKIE (
+  DATA_OD TIMESTAMP,
+  DATA_DO TIMESTAMP,
+  HARM_NR INTEGER)
+RETURNS (
+  PUNKT INTEGER,
+  NAZWA_PUNKTU VARCHAR(50),
+  STATUS VARCHAR(20),
+  DATA_ZDARZENIA DATE,
+  CZAS_ZDARZENIA TIME,
+  NR_HARMONOGR INTEGER,
+  ID_HARMONOGR INTEGER,
+  NAZWA_HARMONOGR VARCHAR(50),
+  CZYTNIK_NO INTEGER,
+  CZYTNIK_NAZWA VARCHAR(30),
+  NR_OBCHODU INTEGER,
+  NAZWA_OBCHODU VARCHAR(30),
+  ZAKRES_OD TIMESTAMP,
+  ZAKRES_DO TIMESTAMP,
+  WIELOKROTNY SMALLINT,
+  GRANICZNY SMALLINT,
+  SPOZNIENIE INTEGER,
+  NR_KOLEJNY INTEGER,
+  POCZATEKID INTEGER)
+AS
+  DECLARE VARIABLE V_CZYTNIK INTEGER;
+BEGIN
+  NR_KOLEJNY = 0;
+  FOR SELECT GS_CZYTNIK FROM GRUPA_SZCZ
+      ORDER BY GS_CZYTNIK, GRUPSZCZ_ID
+      INTO :V_CZYTNIK
+  DO
+    FOR SELECT H.PUNKT, H.NAZWA_PUNKTU, H.STATUS, H.DATA_ZDARZENIA, H.CZAS_ZDARZENIA,
+               H.NR_HARMONOGR, H.ID_HARMONOGR, H.NAZWA_HARMONOGR,
+               H.CZYTNIK_NO, H.CZYTNIK_NAZWA, H.NR_OBCHODU, H.NAZWA_OBCHODU,
+               H.ZAKRES_OD, H.ZAKRES_DO, H.WIELOKROTNY, H.GRANICZNY, H.SPOZNIENIE, H.POCZATEKID
+        FROM HARMONOGRAMY(:V_CZYTNIK, :DATA_OD, :DATA_DO) H
+        WHERE :HARM_NR <= 0 OR H.NR_HARMONOGR = :HARM_NR
+        INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
+             :NR_HARMONOGR, :ID_HARMONOGR, :NAZWA_HARMONOGR,
+             :CZYTNIK_NO, :CZYTNIK_NAZWA, :NR_OBCHODU, :NAZWA_OBCHODU,
+             :ZAKRES_OD, :ZAKRES_DO, :WIELOKROTNY, :GRANICZNY, :SPOZNIENIE, :POCZATEKID
+    DO
+    BEGIN
+      NR_KOLEJNY = NR_KOLEJNY + 1;
+      SUSPEND;
+    END
+END^
+
+SET TERM ; ^

@@ -137,11 +137,10 @@ void TformMAIN::FormShow() {
   UpdateTitle();
   titleShown_ = true;
 
-  if (!Login()) {
+  if (!Login()) {  // also shows the items the user's rights allow
     core::EndProgram();
     return;
   }
-  ApplyRightsToMenus();
   if (!CheckDatabaseVersion()) {
     core::EndProgram();
     return;

@@ -239,7 +239,7 @@ void TformMAIN::siLang1ChangeLanguage(platform::lang::Language language) {
   LoadReportEngineTexts(language);
 }
 
-// --- Call points of steps whose parts come later ---------------------------
+// --- Start-up steps; empty bodies are call points of later parts ----------
 
 // Port layer: no port open, connection type the port was opened with -1.
 void TformMAIN::ResetPortState() {}

@@ -456,7 +456,8 @@ class TformMAIN : public QMainWindow {
   // and parameters, the system events, the report designer).
   void ApplyRightsToMenus();
 
-  // Call points of start-up and shut-down steps whose parts come later.
+  // Start-up and shut-down steps, in their order; those with an empty body
+  // are call points of parts that come later.
   void ResetPortState();                    // port layer: no port open, connection type -1
   bool ConnectDatabase();                   // data module: connect dbDORNIK, open tbCONFIG
   void RegisterReportFunctions();           // report engine: register the program's functions

@@ -224,7 +224,10 @@ void Tdm::DeclareDatasets() {
   tbHarmGodzPkty.SetMaster(&tbHarmonGdzinowe);
 
   tbGRUPYCZ.AfterScroll = [this] { tbGRUPYCZAfterScroll(); };
-  procHarmon.BeforeOpen = [this] { scheduleCheck = ScheduleCheckCounters{}; };
+  procHarmon.BeforeOpen = [this] {
+    scheduleCheck = ScheduleCheckCounters{};
+    checkGroupNames_.clear();
+  };
 }
 
 void Tdm::DeclareCalculatedFields() {
@@ -524,13 +527,20 @@ void Tdm::tbHarmGodzPktyCalcFields(Dataset& d) {
 void Tdm::procHarmonCalcFields(Dataset& d) {
   const bool noDevice = S(d, "CZYTNIK_NAZWA").trimmed() == QLatin1String("-");
   const int device = I(d, "CZYTNIK_NO");
-  QString group = QString::number(device);
-  if (!noDevice)
-    group = data::SelectValue(QStringLiteral("SELECT GS_GRUPA FROM GRUPA_SZCZ WHERE GS_CZYTNIK = :p0"),
-                              {device}, nullptr, QStringLiteral("0"));
-  Set(d, "GRUPA_CALC",
-      data::SelectValue(QStringLiteral("SELECT G_NAZWA FROM GRUPA WHERE GRUPA_ID = :P0"),
-                        {group.toInt()}));
+  // A check returns many rows per device: its group's name is looked up
+  // once per device and open.
+  const int key = noDevice ? -device - 1 : device;
+  auto name = checkGroupNames_.find(key);
+  if (name == checkGroupNames_.end()) {
+    QString group = QString::number(device);
+    if (!noDevice)
+      group = data::SelectValue(QStringLiteral("SELECT GS_GRUPA FROM GRUPA_SZCZ WHERE GS_CZYTNIK = :p0"),
+                                {device}, nullptr, QStringLiteral("0"));
+    name = checkGroupNames_.insert(
+        key, data::SelectValue(QStringLiteral("SELECT G_NAZWA FROM GRUPA WHERE GRUPA_ID = :P0"),
+                               {group.toInt()}));
+  }
+  Set(d, "GRUPA_CALC", *name);
   Set(d, "WIELOKROTNY_CALC", I(d, "WIELOKROTNY") == 1 ? QString() : QStringLiteral("*"));
   Set(d, "CZYTNIK_CALC", noDevice ? QStringLiteral("-") : QString::number(device));
 

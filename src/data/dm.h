@@ -207,6 +207,8 @@ class Tdm : public QObject {
   QString SealEventText(Dataset& d);
 
   std::map<QString, std::unique_ptr<data::DatasetReportSource>> reportSources_;
+  // Group names of the devices in procHarmon's rows, per open.
+  QHash<int, QString> checkGroupNames_;
 };
 
 // The program's data module (set while one exists).

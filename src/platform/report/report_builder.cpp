@@ -474,43 +474,14 @@ class Builder final : public EvalEnvironment {
   }
 
   DisplayItem BuildObject(const CompiledObject& object) {
-    const ReportObject& o = *object.source;
-    DisplayItem item;
-    item.object = o.name;
-    item.rect = QRectF(o.left, o.top, o.width, o.height);
-    item.frame = o.frame;
-    switch (o.kind) {
-      case ObjectKind::Text:
-        item.kind = DisplayItem::Kind::Text;
-        BuildText(object, item);
-        break;
-      case ObjectKind::Line:
-        item.kind = DisplayItem::Kind::Line;
-        item.p1 = QPointF(o.left, o.top);
-        item.p2 = QPointF(o.left + o.width, o.top + o.height);
-        item.rect = QRectF(item.p1, item.p2).normalized();
-        break;
-      case ObjectKind::Rectangle:
-        item.kind = DisplayItem::Kind::Rectangle;
-        item.fill = o.fill;
-        break;
-      case ObjectKind::Picture:
-        item.kind = DisplayItem::Kind::Picture;
-        item.image = object.image;
-        item.keepAspect = o.keepAspect;
-        break;
-    }
+    DisplayItem item = ObjectItem(*object.source, object.image);
+    if (item.kind == DisplayItem::Kind::Text) BuildText(object, item);
+    if (item.kind == DisplayItem::Kind::Line) item.rect = QRectF(item.p1, item.p2).normalized();
     return item;
   }
 
   void BuildText(const CompiledObject& object, DisplayItem& item) {
     const ReportObject& o = *object.source;
-    item.font = o.font;
-    item.color = o.color;
-    item.fill = o.fill;
-    item.align = o.align;
-    item.valign = o.valign;
-    item.wordWrap = o.wordWrap;
     for (const CompiledHighlight& h : object.highlights) {
       if (!ToBool(Evaluate(*h.condition, *this))) continue;
       if (h.color) item.color = ColorOf(Evaluate(*h.color, *this));

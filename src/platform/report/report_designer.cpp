@@ -72,37 +72,10 @@ std::optional<ColorNumber> ParseColor(const QString& text) {
 // What the designer draws for an object: the object as the report would
 // show it, with its template text unevaluated.
 DisplayItem DesignItem(const ReportObject& o) {
-  DisplayItem item;
-  item.object = o.name;
-  item.rect = QRectF(o.left, o.top, o.width, o.height);
-  item.frame = o.frame;
-  switch (o.kind) {
-    case ObjectKind::Text:
-      item.kind = DisplayItem::Kind::Text;
-      item.text = o.text;
-      item.font = o.font;
-      item.color = o.color;
-      item.fill = o.fill;
-      item.align = o.align;
-      item.valign = o.valign;
-      item.wordWrap = o.wordWrap;
-      LayoutTextItem(item);
-      item.clip = true;
-      break;
-    case ObjectKind::Line:
-      item.kind = DisplayItem::Kind::Line;
-      item.p1 = QPointF(o.left, o.top);
-      item.p2 = QPointF(o.left + o.width, o.top + o.height);
-      break;
-    case ObjectKind::Rectangle:
-      item.kind = DisplayItem::Kind::Rectangle;
-      item.fill = o.fill;
-      break;
-    case ObjectKind::Picture:
-      item.kind = DisplayItem::Kind::Picture;
-      item.image = QImage::fromData(o.picture);
-      item.keepAspect = o.keepAspect;
-      break;
+  DisplayItem item = ObjectItem(o, QImage::fromData(o.picture));
+  if (item.kind == DisplayItem::Kind::Text) {
+    LayoutTextItem(item);
+    item.clip = true;
   }
   return item;
 }

@@ -225,4 +225,38 @@ QImage RenderPage(const PreparedPage& page, double dpi) {
   return image;
 }
 
+DisplayItem ObjectItem(const ReportObject& o, const QImage& picture) {
+  DisplayItem item;
+  item.object = o.name;
+  item.rect = QRectF(o.left, o.top, o.width, o.height);
+  item.frame = o.frame;
+  switch (o.kind) {
+    case ObjectKind::Text:
+      item.kind = DisplayItem::Kind::Text;
+      item.text = o.text;
+      item.font = o.font;
+      item.color = o.color;
+      item.fill = o.fill;
+      item.align = o.align;
+      item.valign = o.valign;
+      item.wordWrap = o.wordWrap;
+      break;
+    case ObjectKind::Line:
+      item.kind = DisplayItem::Kind::Line;
+      item.p1 = QPointF(o.left, o.top);
+      item.p2 = QPointF(o.left + o.width, o.top + o.height);
+      break;
+    case ObjectKind::Rectangle:
+      item.kind = DisplayItem::Kind::Rectangle;
+      item.fill = o.fill;
+      break;
+    case ObjectKind::Picture:
+      item.kind = DisplayItem::Kind::Picture;
+      item.image = picture;
+      item.keepAspect = o.keepAspect;
+      break;
+  }
+  return item;
+}
+
 }  // namespace platform::report

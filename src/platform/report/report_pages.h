@@ -70,6 +70,11 @@ struct PreparedReport {
   int PageCount() const { return static_cast<int>(pages.size()); }
 };
 
+// The display item of a template object as it stands: place, frame, kind
+// and style, the text unevaluated, the picture the one given. Filling
+// evaluates the text; the designer shows it as written.
+DisplayItem ObjectItem(const ReportObject& object, const QImage& picture);
+
 // Layout units: the fixed measuring device of 1200 dots per inch.
 constexpr double kLayoutDpi = 1200.0;
 constexpr double kUnitsPerMm = kLayoutDpi / 25.4;

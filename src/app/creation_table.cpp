@@ -3,10 +3,11 @@
 #include <QApplication>
 
 #include "core/common.h"
-#include "core/device_panel.h"
-#include "core/main_window.h"
-#include "core/settings_dialog.h"
-#include "core/user_edit_dialog.h"
+#include "core/session.h"
+#include "core/ui/device_panel.h"
+#include "core/ui/main_window.h"
+#include "core/ui/settings_dialog.h"
+#include "core/ui/user_edit_dialog.h"
 #include "data/dm.h"
 
 namespace app {
@@ -25,20 +26,20 @@ const std::vector<CreationEntry>& CreationTable() {
   // Windows created after the data module link to its datasets; the
   // settings dialog's creation loads the settings that later windows read.
   static const std::vector<CreationEntry> table = {
-      {1, "Tdm", "dm", [] { dm = new Tdm; }, [] { Free(dm); }},
-      {2, "TformMAIN", "formMAIN", [] { formMAIN = new TformMAIN; }, [] { Free(formMAIN); }},
-      {3, "TformKONFIG", "formKONFIG", [] { formKONFIG = new TformKONFIG(formMAIN); }, [] { Free(formKONFIG); }},
-      {8, "TformUSEREDIT", "formUSEREDIT", [] { formUSEREDIT = new TformUSEREDIT(formMAIN); },
+      {1, "Tdm", "dm", [](core::Session&) { dm = new Tdm; }, [] { Free(dm); }},
+      {2, "TformMAIN", "formMAIN", [](core::Session& s) { formMAIN = new TformMAIN(s); }, [] { Free(formMAIN); }},
+      {3, "TformKONFIG", "formKONFIG", [](core::Session& s) { formKONFIG = new TformKONFIG(s, formMAIN); }, [] { Free(formKONFIG); }},
+      {8, "TformUSEREDIT", "formUSEREDIT", [](core::Session&) { formUSEREDIT = new TformUSEREDIT(formMAIN); },
        [] { Free(formUSEREDIT); }},
-      {9, "TformCZYTNIKDANE", "formCZYTNIKDANE", [] { formCZYTNIKDANE = new TformCZYTNIKDANE; },
+      {9, "TformCZYTNIKDANE", "formCZYTNIKDANE", [](core::Session&) { formCZYTNIKDANE = new TformCZYTNIKDANE; },
        [] { Free(formCZYTNIKDANE); }},
-      {21, "TCommon", "Common", [] { Common = new TCommon; }, [] { Free(Common); }},
+      {21, "TCommon", "Common", [](core::Session&) { Common = new TCommon; }, [] { Free(Common); }},
   };
   return table;
 }
 
-void CreateLongLivedWindows() {
-  for (const CreationEntry& entry : CreationTable()) entry.create();
+void CreateLongLivedWindows(core::Session& session) {
+  for (const CreationEntry& entry : CreationTable()) entry.create(session);
 }
 
 void DestroyLongLivedWindows() {

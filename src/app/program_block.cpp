@@ -8,7 +8,8 @@
 #include "core/application.h"
 #include "core/client_check.h"
 #include "core/install_settings.h"
-#include "core/main_window.h"
+#include "core/session.h"
+#include "core/ui/main_window.h"
 #include "platform/instance/single_instance.h"
 
 namespace app {
@@ -54,8 +55,12 @@ bool CheckInstallSettings(const QString& programFolder) {
 
 int RunWindows() {
   int result = 0;
+  // The session of the run: filled by the main window's creation and login,
+  // read by every window and the logic they call.
+  core::Session session;
+  core::SessionScope installed(session);
   try {
-    CreateLongLivedWindows();
+    CreateLongLivedWindows(session);
     // Maximized; without a window manager the available area is the size.
     if (const QScreen* screen = formMAIN->screen()) formMAIN->setGeometry(screen->availableGeometry());
     formMAIN->showMaximized();

@@ -1,6 +1,5 @@
 #pragma once
-// The users' login: the lookup of an active user by login and the login
-// loop of the main window (TformMAIN::Login, defined in login.cpp).
+// The users' login: the lookup of an active user by login.
 //
 // A login is matched without regard to letter case, the password exactly.
 // Only an active user (U_AKTYWNY 1) with a stored password can log in. The
@@ -43,12 +42,3 @@ bool PasswordMatches(const std::optional<UserRecord>& user, const QString& typed
 PasswordKey UserPasswordKey();
 
 }  // namespace core
-
-// The deciphered password of the active user with that login, on the data
-// module's users query (opened when closed). Not found when there is no such
-// user or the stored password is empty.
-struct StoredPassword {
-  bool found = false;
-  QString password;
-};
-StoredPassword StoredUserPassword(const QString& login);

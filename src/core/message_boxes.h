@@ -14,7 +14,10 @@ class QWidget;
 
 namespace core {
 
-// Name of the main window's translation table (":/lang/main_window.lang").
+// Name of the main window's translation table (":/lang/main_window.lang",
+// beside this file): the message texts of the shared boxes, the rights
+// checks, the device protocol, the read-out and mail come from it, so it
+// lives with the logic of the lowest layer that uses it.
 inline constexpr const char* kMainWindowTable = "main_window";
 
 // True when the user answers Yes.

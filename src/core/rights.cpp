@@ -1,7 +1,7 @@
 #include "core/rights.h"
 
-#include "core/main_window.h"
 #include "core/message_boxes.h"
+#include "core/session.h"
 #include "platform/lang/lang.h"
 
 namespace core {
@@ -18,13 +18,17 @@ bool HoldsRestrictedOnly(const QString& rights) {
   return HoldsRestricted(rights) && !HoldsAdminOrConfigurator(rights) && !rights.contains(QChar(kRightStandard));
 }
 
-QString LoggedInRights() { return formMAIN ? formMAIN->FUserRights : QString(); }
+QString LoggedInRights() {
+  const Session* session = ProgramSession();
+  return session ? session->user.rights : QString();
+}
 
 namespace {
 
-// The refusal of a check: the main window's text in the warning box.
+// The refusal of a check: the main window's text in the warning box, over
+// the window the user is working in.
 bool Refuse(const char* key) {
-  ShowWarning(platform::lang::Tr(QString::fromLatin1(kMainWindowTable), QString::fromLatin1(key)), formMAIN);
+  ShowWarning(platform::lang::Tr(QString::fromLatin1(kMainWindowTable), QString::fromLatin1(key)));
   return false;
 }
 

@@ -4,8 +4,8 @@
 //   "A" administrator, "K" configurator, "S" standard user, "O" restricted.
 //
 // The Holds... functions test a rights string and show nothing. The checks
-// below them test the logged-in user (TformMAIN::FUserRights of formMAIN; no
-// main window or no login means no rights); the Require... and
+// below them test the logged-in user (the rights of the program session's user; no
+// session or no login means no rights); the Require... and
 // CheckNotRestricted forms warn in the warning box, with the main window's
 // texts, when they refuse.
 

@@ -1,6 +1,6 @@
 #include "data/db_tormic.h"
 
-#include "core/text_helpers.h"
+#include "platform/text/text_helpers.h"
 #include "data/current_group.h"
 #include "data/dm.h"
 #include "data/sql_helpers.h"
@@ -95,7 +95,7 @@ void BufferEvent(const EventRecord& event) {
 
 bool SetConfigValue(const QString& value, int entry, int group) {
   const int g = GroupOrCurrent(group);
-  const QString stored = core::EscapeControlChars(value);
+  const QString stored = platform::text::EscapeControlChars(value);
   if (RecordExists(
           QStringLiteral("SELECT * FROM KONFIGURACJA WHERE KON_POLE = :P0 AND KON_GRUPA = :P1"),
           {entry - 1, g})) {

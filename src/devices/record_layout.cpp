@@ -3,15 +3,15 @@
 #include <QLocale>
 #include <algorithm>
 
-#include "core/text_helpers.h"
+#include "platform/text/text_helpers.h"
 #include "devices/device_messages.h"
 #include "platform/lang/lang.h"
 #include "platform/text/cp1250.h"
 
 namespace devices {
 
-using core::BcdToInt;
-using core::IntToBcd;
+using platform::text::BcdToInt;
+using platform::text::IntToBcd;
 
 namespace {
 
@@ -21,24 +21,24 @@ constexpr int kNameSize = 20;
 QString HexOf(const quint8* bytes, int n) {
   QString out;
   out.reserve(2 * n);
-  for (int i = 0; i < n; ++i) out += core::ByteToHex(bytes[i]);
+  for (int i = 0; i < n; ++i) out += platform::text::ByteToHex(bytes[i]);
   return out;
 }
 
 QString NameOf(const TPointSlot& slot, bool mazovia) {
   QByteArray name(reinterpret_cast<const char*>(slot.data() + kNameAt), kNameSize);
-  if (mazovia) name = core::MazoviaToCp1250(name);
+  if (mazovia) name = platform::text::MazoviaToCp1250(name);
   return platform::text::FromCp1250(name);
 }
 
 // Bytes 0..29 except the number, which differs between the protocols.
 TPointSlot EncodeCommon(const TOpisPunktuCzytnika& point, bool mazovia) {
   TPointSlot slot{};
-  for (int i = 0; i < 7; ++i) slot[i] = core::HexToByte(point.code.mid(2 * i, 2));
+  for (int i = 0; i < 7; ++i) slot[i] = platform::text::HexToByte(point.code.mid(2 * i, 2));
   slot[7] = point.flags;
   QByteArray name = platform::text::ToCp1250(point.name);
-  if (mazovia) name = core::Cp1250ToMazovia(name);
-  name = core::PadRightTo(name, kNameSize);
+  if (mazovia) name = platform::text::Cp1250ToMazovia(name);
+  name = platform::text::PadRightTo(name, kNameSize);
   std::copy_n(reinterpret_cast<const quint8*>(name.constData()), kNameSize, slot.begin() + kNameAt);
   return slot;
 }
@@ -114,7 +114,7 @@ TOpisZdarzeniaCzytnika DecodeByteEventRecord(const TByteEventRecord& d) {
   e.status = d[0];
   e.kind = 0;
   e.device = d[1];
-  e.code = core::IntToStrZeroPad(BcdToInt(d[2]), 2) + core::IntToStrZeroPad(BcdToInt(d[3]), 2);
+  e.code = platform::text::IntToStrZeroPad(BcdToInt(d[2]), 2) + platform::text::IntToStrZeroPad(BcdToInt(d[3]), 2);
   e.day = BcdToInt(d[4]);
   e.month = BcdToInt(d[5]);
   e.year = BcdToInt(d[6]);

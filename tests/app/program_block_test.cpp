@@ -10,7 +10,7 @@
 #include "app/creation_table.h"
 #include "app/program_block.h"
 #include "core/application.h"
-#include "core/main_window.h"
+#include "core/ui/main_window.h"
 #include "platform/instance/single_instance.h"
 #include "platform/ui/message_box.h"
 #include "core/settings.h"

@@ -2,7 +2,7 @@
 // the main window that refuse with them.
 #include <gtest/gtest.h>
 
-#include "core/main_window.h"
+#include "core/ui/main_window.h"
 #include "core/rights.h"
 #include "platform/lang/lang.h"
 #include "platform/ui/message_box.h"
@@ -38,7 +38,7 @@ class RightsTest : public ::testing::Test {
 TEST_F(RightsTest, EveryCheckOverATableOfRights) {
   for (const RightsCase& c : kCases) {
     SCOPED_TRACE(c.rights);
-    formMAIN->FUserRights = QString::fromLatin1(c.rights);
+    formMAIN->FSession.user.rights = QString::fromLatin1(c.rights);
     Responder responder;
     QStringList warnings;
 
@@ -61,7 +61,7 @@ TEST_F(RightsTest, EveryCheckOverATableOfRights) {
 }
 
 TEST_F(RightsTest, TheWarningsAreTheMainWindowsTextsInTheActiveLanguage) {
-  formMAIN->FUserRights = "O";
+  formMAIN->FSession.user.rights = "O";
   platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::English);
   Responder responder;
   CheckNotRestricted();
@@ -88,7 +88,7 @@ TEST_F(RightsTest, CommandsRefuseWithTheirCheck) {
   };
   for (const Command& c : commands) {
     SCOPED_TRACE(c.name);
-    formMAIN->FUserRights = QString::fromLatin1(c.rights);
+    formMAIN->FSession.user.rights = QString::fromLatin1(c.rights);
     Responder responder;
     (formMAIN->*c.run)();
     EXPECT_EQ(responder.Texts(), QStringList{MainText(c.warning)});

@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "core/device_panel.h"
-#include "core/main_window.h"
+#include "core/ui/device_panel.h"
+#include "core/ui/main_window.h"
 #include "core/settings.h"
 #include "data/current_group.h"
 #include "data/dm.h"
@@ -98,7 +98,7 @@ TEST_F(MainWindowGroupTest, TheDevicePanelsNumberSettlesTheGroup) {
 TEST_F(MainWindowGroupTest, AFailedConnectionIsReportedAndKept) {
   folder.WriteFile("harvex2.ini", "[BAZY]\r\nLokalna=Tak\r\nBaza=/nonexistent/folder/none.gdb\r\n");
   TformMAIN* window = windows.Create();
-  EXPECT_TRUE(window->FConnectFailed);
+  EXPECT_TRUE(window->FSession.connection.failed);
   ASSERT_EQ(windows.Answers().Texts().size(), 1);
   EXPECT_EQ(windows.Answers().Texts()[0],
             QString::fromUtf8("Podałeś błędne dane. Nie można połączyć się z bazą. (031)"));

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/report/report_engine.h"
-#include "report_fixture.h"
+#include "platform_report/report_fixture.h"
 
 namespace platform::report {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/creation_table.h"
 #include "core/application.h"
-#include "core/main_window.h"
+#include "core/ui/main_window.h"
 #include "core/settings.h"
 #include "platform/lang/lang.h"
 #include "support/data_module_fixture.h"
@@ -45,7 +45,7 @@ TformMAIN* MainWindowFixture::Create() {
   // database in the program folder.
   testsupport::PlaceSchemaDatabase(core::DefaultLocalDatabase(core::ProgramFolder()));
   testsupport::AddStartupAdministrator(core::DefaultLocalDatabase(core::ProgramFolder()), core::ProgramFolder());
-  app::CreateLongLivedWindows();
+  app::CreateLongLivedWindows(session_);
   created_ = true;
   return formMAIN;
 }

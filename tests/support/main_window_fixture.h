@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "core/session.h"
 #include "platform/ui/message_box.h"
 #include "support/program_folder.h"
 
@@ -37,9 +38,13 @@ class MainWindowFixture {
   void Destroy();
 
   platform::ui::Responder& Answers() { return responder_; }
+  // The session the windows are created on, installed as the program's.
+  core::Session& Session() { return session_; }
 
  private:
   platform::ui::Responder responder_;
+  core::Session session_;
+  core::SessionScope installed_{session_};
   bool created_ = false;
 };
 

@@ -6,10 +6,10 @@
 
 #include "core/application.h"
 #include "core/install_settings.h"
-#include "core/login_dialog.h"
-#include "core/main_window.h"
-#include "core/settings_dialog.h"
-#include "core/user_edit_dialog.h"
+#include "core/ui/login_dialog.h"
+#include "core/ui/main_window.h"
+#include "core/ui/settings_dialog.h"
+#include "core/ui/user_edit_dialog.h"
 #include "data/dm.h"
 #include "platform/dataset/database.h"
 #include "platform/db/connection.h"
@@ -33,9 +33,9 @@ ProgramWindows::ProgramWindows()
   core::ResetProgramEnding();
   platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::Polish);
   module_ = std::make_unique<Tdm>();
-  formMAIN = new TformMAIN;  // connects the data module from the settings file
-  if (formMAIN->FConnectFailed) ADD_FAILURE() << "the start-up connection failed";
-  formKONFIG = new TformKONFIG(formMAIN);
+  formMAIN = new TformMAIN(session_);  // connects the data module from the settings file
+  if (formMAIN->FSession.connection.failed) ADD_FAILURE() << "the start-up connection failed";
+  formKONFIG = new TformKONFIG(session_, formMAIN);
   formUSEREDIT = new TformUSEREDIT(formMAIN);
 }
 
@@ -67,8 +67,8 @@ int ProgramWindows::AddUser(const QString& login, const QString& name, const QSt
 }
 
 void ProgramWindows::SetLoggedIn(int id, const QString& rights) {
-  formMAIN->FUserId = id;
-  formMAIN->FUserRights = rights;
+  formMAIN->FSession.user.id = id;
+  formMAIN->FSession.user.rights = rights;
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "core/cipher.h"
+#include "core/session.h"
 #include "support/db_fixture.h"
 #include "support/program_folder.h"
 
@@ -36,6 +37,7 @@ class ProgramWindows {
   ProgramWindows& operator=(const ProgramWindows&) = delete;
 
   test_support::ProgramFolder& folder() { return *folder_; }
+  core::Session& session() { return session_; }
   TestDatabase& db() { return *db_; }
 
   // The installation's password key (install.ini of the program folder).
@@ -54,6 +56,8 @@ class ProgramWindows {
   std::unique_ptr<TestDatabase> db_;
   std::unique_ptr<Tdm> module_;
   core::PasswordKey key_;
+  core::Session session_;
+  core::SessionScope installed_{session_};
 };
 
 // The administrator the tests that run the whole start-up log in as: added

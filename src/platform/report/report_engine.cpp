@@ -5,13 +5,10 @@
 
 #include "platform/report/report_builder.h"
 #include "platform/report/report_data_source.h"
-#include "platform/report/report_designer.h"
 #include "platform/report/report_expression.h"
 #include "platform/report/report_functions.h"
 #include "platform/report/report_output.h"
-#include "platform/report/report_preview.h"
 #include "platform/report/report_xml.h"
-#include "platform/ui/message_box.h"
 
 namespace platform::report {
 
@@ -150,20 +147,6 @@ std::optional<PreparedReport> ReportEngine::Prepare(const ReportTemplate& report
   }
 }
 
-bool ReportEngine::ShowPreview(QWidget* parent, QString* error) {
-  auto prepared = Prepare(error);
-  if (!prepared) return false;
-  ReportPreview preview(std::move(*prepared), parent);
-  platform::ui::ExecDialog(&preview);
-  return true;
-}
-
-bool ReportEngine::Print(QWidget* parent, QString* error) {
-  auto prepared = Prepare(error);
-  if (!prepared) return false;
-  return PrintWithDialog(*prepared, parent, error);
-}
-
 bool ReportEngine::ExportPdf(const QString& path, QString* error) {
   auto prepared = Prepare(error);
   return prepared && WritePdf(*prepared, path, error);
@@ -173,12 +156,6 @@ QStringList ReportEngine::ExportPng(const QString& path, QString* error, double 
   auto prepared = Prepare(error);
   if (!prepared) return {};
   return WritePng(*prepared, path, dpi, error);
-}
-
-void ReportEngine::ShowDesigner(QWidget* parent) {
-  ReportDesigner designer(*this, parent);
-  platform::ui::ExecDialog(&designer);
-  designer.CommitToEngine();
 }
 
 }  // namespace platform::report

@@ -1,7 +1,8 @@
 #pragma once
 // The report engine the program holds (one per main window): the template
 // it holds, the data sets, variables and functions the program offers, and
-// preview, printing, export and the designer.
+// export. Its windows (preview, print dialog, designer) are in
+// platform/report/ui.
 //
 //   ReportEngine engine;
 //   engine.BindDataSource("frZdarzen", &eventsSource);     // not owned
@@ -11,9 +12,9 @@
 //                            "function CzasToStr(tmSpan: TDateTime): string;", "", callback});
 //   engine.SetBeginDocHandler([&] { ResetShiftState(); });
 //   QString error;
-//   if (!engine.LoadFromFile(dir + "/zd_pelny.fr3", &error) || !engine.ShowPreview(this, &error))
+//   if (!engine.LoadFromFile(dir + "/zd_pelny.fr3", &error) || !ShowPreview(engine, this, &error))
 //     ShowMessage(..., error);
-//   engine.ShowDesigner(this);
+//   ShowDesigner(engine, this);
 
 #include <QString>
 #include <QStringList>
@@ -25,8 +26,6 @@
 
 #include "platform/report/report_pages.h"
 #include "platform/report/report_template.h"
-
-class QWidget;
 
 namespace platform::report {
 
@@ -95,16 +94,8 @@ class ReportEngine {
   std::optional<PreparedReport> Prepare(QString* error = nullptr);
   std::optional<PreparedReport> Prepare(const ReportTemplate& report, QString* error = nullptr);
 
-  // Prepares and shows the modal preview (print, export, zoom, pages).
-  // False with the message when the report could not be prepared.
-  bool ShowPreview(QWidget* parent, QString* error = nullptr);
-  // Prepares, asks the print dialog and prints.
-  bool Print(QWidget* parent, QString* error = nullptr);
   bool ExportPdf(const QString& path, QString* error = nullptr);
   QStringList ExportPng(const QString& path, QString* error = nullptr, double dpi = 150);
-
-  // The designer, modal, on the held template; what it leaves is held.
-  void ShowDesigner(QWidget* parent);
 
  private:
   ReportTemplate template_;

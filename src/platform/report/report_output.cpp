@@ -5,29 +5,27 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QBuffer>
 
-#include "platform/ui/message_box.h"
 
 namespace platform::report {
 
 namespace {
-
-QPageLayout LayoutOf(const PreparedPage& page) {
-  const bool landscape = page.width > page.height;
-  const QSizeF portrait = landscape ? QSizeF(page.height, page.width) : QSizeF(page.width, page.height);
-  return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
 
 void SetError(QString* error, const QString& text) {
   if (error) *error = text;
 }
 
 }  // namespace
+
+QPageLayout PageLayoutOf(const PreparedPage& page) {
+  const bool landscape = page.width > page.height;
+  const QSizeF portrait = landscape ? QSizeF(page.height, page.width) : QSizeF(page.width, page.height);
+  return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
 
 bool WritePdf(const PreparedReport& report, const QString& path, QString* error) {
   // Into memory first, so that a failure leaves no half-written file.
@@ -39,7 +37,7 @@ bool WritePdf(const PreparedReport& report, const QString& path, QString* error)
     writer.setResolution(static_cast<int>(kLayoutDpi));
     writer.setTitle(report.name);
     writer.setCreator(QStringLiteral("Tormic"));
-    if (!report.pages.empty()) writer.setPageLayout(LayoutOf(report.pages.front()));
+    if (!report.pages.empty()) writer.setPageLayout(PageLayoutOf(report.pages.front()));
     QPainter painter;
     if (!painter.begin(&writer)) {
       SetError(error, QStringLiteral("Cannot start the PDF document"));
@@ -48,7 +46,7 @@ bool WritePdf(const PreparedReport& report, const QString& path, QString* error)
     const double pixelsPerMm = writer.resolution() / 25.4;
     for (size_t i = 0; i < report.pages.size(); ++i) {
       if (i > 0) {
-        writer.setPageLayout(LayoutOf(report.pages[i]));
+        writer.setPageLayout(PageLayoutOf(report.pages[i]));
         writer.newPage();
       }
       PaintPage(painter, report.pages[i], pixelsPerMm);
@@ -85,7 +83,7 @@ bool PrintPages(const PreparedReport& report, QPrinter& printer, int fromPage, i
   const int first = fromPage <= 0 ? 1 : std::min(fromPage, report.PageCount());
   const int last = toPage <= 0 ? report.PageCount() : std::min(toPage, report.PageCount());
   printer.setFullPage(true);
-  printer.setPageLayout(LayoutOf(report.pages[first - 1]));
+  printer.setPageLayout(PageLayoutOf(report.pages[first - 1]));
   QPainter painter;
   if (!painter.begin(&printer)) {
     SetError(error, QStringLiteral("Cannot start printing"));
@@ -94,29 +92,13 @@ bool PrintPages(const PreparedReport& report, QPrinter& printer, int fromPage, i
   const double pixelsPerMm = printer.resolution() / 25.4;
   for (int page = first; page <= last; ++page) {
     if (page > first) {
-      printer.setPageLayout(LayoutOf(report.pages[page - 1]));
+      printer.setPageLayout(PageLayoutOf(report.pages[page - 1]));
       printer.newPage();
     }
     PaintPage(painter, report.pages[page - 1], pixelsPerMm);
   }
   painter.end();
   return true;
-}
-
-bool PrintWithDialog(const PreparedReport& report, QWidget* parent, QString* error) {
-  QPrinter printer(QPrinter::HighResolution);
-  if (!report.pages.empty()) printer.setPageLayout(LayoutOf(report.pages.front()));
-  QPrintDialog dialog(&printer, parent);
-  dialog.setMinMax(1, std::max(1, report.PageCount()));
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-  if (platform::ui::ExecDialog(&dialog) != QDialog::Accepted) return false;
-  int from = 0, to = 0;
-  if (printer.printRange() == QPrinter::PageRange) {
-    from = printer.fromPage();
-    to = printer.toPage();
-  }
-  return PrintPages(report, printer, from, to, error);
 }
 
 }  // namespace platform::report

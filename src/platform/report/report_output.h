@@ -6,8 +6,9 @@
 
 #include "platform/report/report_pages.h"
 
+#include <QPageLayout>
+
 class QPrinter;
-class QWidget;
 
 namespace platform::report {
 
@@ -24,8 +25,8 @@ QStringList WritePng(const PreparedReport& report, const QString& path, double d
 bool PrintPages(const PreparedReport& report, QPrinter& printer, int fromPage = 0, int toPage = 0,
                 QString* error = nullptr);
 
-// The print dialog (run through platform::ui::ExecDialog) and printing of
-// the chosen pages. False when cancelled or failed (error set when failed).
-bool PrintWithDialog(const PreparedReport& report, QWidget* parent, QString* error = nullptr);
+// The paper and orientation of a prepared page, with no margins (the page
+// holds its own).
+QPageLayout PageLayoutOf(const PreparedPage& page);
 
 }  // namespace platform::report

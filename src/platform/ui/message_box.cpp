@@ -1,6 +1,7 @@
 #include "platform/ui/message_box.h"
 
 #include <QDialog>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -32,6 +33,8 @@ Answer DefaultAnswer(Buttons buttons) {
 
 Answer ShowQtBox(QWidget* parent, const QString& caption, const QString& text, Icon icon,
                  Buttons buttons) {
+  // A box asked for without an owner stands over the window in use.
+  if (!parent) parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
   QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, parent);
   switch (buttons) {
     case Buttons::Ok:

@@ -1,0 +1,83 @@
+#include "core/ui/device_panel.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "platform/ui/window_texts.h"
+#include "platform/lang/lang.h"
+
+TformCZYTNIKDANE* formCZYTNIKDANE = nullptr;
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, bool value) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  if (value) {
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+  }
+  return label;
+}
+
+}  // namespace
+
+TformCZYTNIKDANE::TformCZYTNIKDANE(QWidget* parent) : QFrame(parent) {
+  setObjectName("formCZYTNIKDANE");
+  setProperty(platform::ui::kOwnTextTableProperty, true);
+  setFrameShape(QFrame::NoFrame);
+
+  gbCZYTNIK = new QGroupBox(this);
+  gbCZYTNIK->setObjectName("gbCZYTNIK");
+  auto* grid = new QGridLayout(gbCZYTNIK);
+  grid->setContentsMargins(8, 4, 8, 6);
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(1);
+
+  Label1 = MakeLabel(gbCZYTNIK, "Label1", false);
+  Label2 = MakeLabel(gbCZYTNIK, "Label2", false);
+  Label3 = MakeLabel(gbCZYTNIK, "Label3", false);
+  Label4 = MakeLabel(gbCZYTNIK, "Label4", false);
+  lbNRSER = MakeLabel(gbCZYTNIK, "lbNRSER", true);
+  lbWERSJA = MakeLabel(gbCZYTNIK, "lbWERSJA", true);
+  lbNUMER = MakeLabel(gbCZYTNIK, "lbNUMER", true);
+  lbNAZWA = MakeLabel(gbCZYTNIK, "lbNAZWA", true);
+  Napiecie = MakeLabel(gbCZYTNIK, "Napiecie", false);
+  Temperatura = MakeLabel(gbCZYTNIK, "Temperatura", false);
+  Label5 = MakeLabel(gbCZYTNIK, "Label5", false);
+  labTryb = MakeLabel(gbCZYTNIK, "labTryb", false);
+  labTryb->setWordWrap(true);
+
+  int row = 0;
+  for (auto [caption, value] : {std::pair{Label1, lbNRSER}, {Label2, lbWERSJA}, {Label3, lbNUMER}, {Label4, lbNAZWA}}) {
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(value, row, 1);
+    ++row;
+  }
+  grid->addWidget(Napiecie, row++, 0, 1, 2);
+  grid->addWidget(Temperatura, row++, 0, 1, 2);
+  grid->addWidget(Label5, row, 0);
+  grid->addWidget(labTryb, row, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(row + 1, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 2, 4, 4);
+  layout->addWidget(gbCZYTNIK);
+
+  Retranslate();
+  connect(&platform::lang::Dispatcher::Instance(), &platform::lang::Dispatcher::LanguageChanged, this,
+          &TformCZYTNIKDANE::Retranslate);
+}
+
+TformCZYTNIKDANE::~TformCZYTNIKDANE() {
+  if (formCZYTNIKDANE == this) formCZYTNIKDANE = nullptr;
+}
+
+void TformCZYTNIKDANE::Retranslate() {
+  platform::ui::ApplyWindowTexts(this, platform::lang::Table::Get("device_panel"));
+}

@@ -1,0 +1,479 @@
+#pragma once
+// The main window: the program's main menu, three tool windows with large
+// buttons, the status bar, the logo and the device panel; its creation,
+// first display and closing; and the shell commands that only open other
+// windows. Component names are the form's own, as members and object names.
+
+#include <QDockWidget>
+#include <memory>
+#include <QMainWindow>
+#include <QString>
+
+#include "core/session.h"
+#include "core/ui/shell_icons.h"
+#include "data/current_group.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QSoundEffect;
+class QStatusBar;
+class QToolButton;
+
+namespace core {
+class HelpViewer;
+}
+namespace data {
+class GroupUi;
+}
+namespace platform::lang {
+enum class Language;
+}
+
+// A tool window of the main window: large buttons on a dockable window that
+// the user can close with its own button (Closed tells about that close;
+// hiding it from the View menu does not).
+class ToolWindow : public QDockWidget {
+  Q_OBJECT
+ public:
+  using QDockWidget::QDockWidget;
+ signals:
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+class TformMAIN : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Builds the window and runs its creation steps (settings, connection) on
+  // the program's session, which it reads and fills (settings, login).
+  explicit TformMAIN(core::Session& session, QWidget* parent = nullptr);
+  ~TformMAIN() override;
+
+  // --- State kept by the main window --------------------------------------
+  core::Session& FSession;
+  QString FAppDir;  // folder of the program file, with a trailing "/"
+  bool FConfigEdited = false;
+  QString FLastDeviceSerial;
+  QString FLastDeviceVersion;
+  QString FLastDeviceName;
+  QString FLastDeviceNumber;
+  int FMemoryGroup = 0;  // group chosen for the collector's memory bank
+
+  // --- Main menu -----------------------------------------------------------
+  QMenuBar* RxMainMenu1;
+
+  QMenu* Program1;
+  QAction* Ustawienia1;
+  QAction* Ustawieniaportu1;
+  QAction* mnWysylanieodczytow;
+  QAction* Uytkownicy1;
+  QAction* Danebazy1;
+  QAction* Kasujzdarzenia1;
+  QMenu* Importzdarzen1;
+  QAction* Importzpliku1;
+  QAction* PortOtwarty1;
+  QAction* Zalogujponownie1;
+  QAction* Wyj1;
+
+  // Recorder menu (groups of modes 0 and 1).
+  QMenu* Funkcje1;
+  QAction* Nowychzapisw1;
+  QAction* Wszystkichrekordw1;
+  QMenu* Odczytpunktw2;
+  QAction* Opisw1;
+  QAction* Edycjaopisw1;
+  QAction* Edycjasystemowych1;
+  QAction* Zapisopisw1;
+  QAction* Eksportdopliku1;
+  QAction* Importdomy1;
+  QAction* Datyiczasu1;
+  QAction* Ustawieniedatyiczasu1;
+  QMenu* Ustawieniarejestratora1;
+  QAction* mnOdczytUstawien;
+  QAction* Edytuj2;
+  QAction* Zapisz2;
+  QAction* Konfiguracjaczytnika1;
+  QMenu* Parametryrejestratora1;
+  QAction* Czytaj1;
+  QAction* Edytuj1;
+  QAction* Zapisz1;
+  QAction* Programowanie1;
+
+  // Collector menu (mode 3).
+  QMenu* Kolektor1;
+  QAction* Odczytnowychzapisw2;
+  QAction* Odczytwszystkichzapisw2;
+  QMenu* OpisyVXC1;
+  QAction* Odczytopisw2;
+  QAction* Edycjaopisw2;
+  QAction* Edycjasystemowych2;
+  QAction* Zapisopisw2;
+  QAction* Odczytzegara2;
+  QAction* Ustawieniezegara2;
+  QMenu* UstawieniaVXC1;
+  QAction* Odczytustawie2;
+  QAction* Edycjaustawie2;
+  QAction* Zapisustawie2;
+  QAction* KonfiguracjaVXC1;
+  QMenu* ParametryVXC1;
+  QAction* s1;
+  QAction* Edycjaparametrw1;
+  QAction* Zapisparametrw1;
+  QAction* Programowanie2;
+
+  // Collector memory bank menu (mode 3).
+  QMenu* Rejestrator1;
+  QAction* mnWybrGrupa;
+  QAction* Zapispunktw;
+  QAction* Odczytpunktw;
+  QAction* Zapisstringow;
+  QAction* Odczytstringw;
+  QAction* Zapisharmonogramw;
+  QAction* Odczytharmonogramw;
+
+  // Adapter menu (mode 2).
+  QMenu* Przystawka1;
+  QAction* Odczytnowychzapisw1;
+  QAction* Odczytwszystkichzapisw1;
+  QMenu* OpisyVXA1;
+  QAction* Odczytopisw1;
+  QAction* Edycjaopisw3;
+  QAction* Edycjasystemowych3;
+  QAction* Zapisopisw3;
+  QAction* Odczytzegara1;
+  QAction* Ustawieniezegara1;
+  QAction* Warunki1;
+  QMenu* UstawieniaVXA1;
+  QAction* Odczytustawie1;
+  QAction* Edycjaustawie1;
+  QAction* Zapisustawie1;
+  QAction* Konf1;
+  QAction* Konfiguracjawej1;
+  QAction* Konfigurajawyj1;
+  QMenu* ParametryVXA1;  // never shown
+  QAction* OdczytparametrowVXA1;
+  QAction* EdycjaparametrowVXA1;
+  QAction* ZapisparametrowVXA1;
+  QAction* Programowanie3;
+
+  // Seal menu (mode 5).
+  QMenu* mPLOMBA;
+  QAction* a2;
+  QAction* a3;
+  QMenu* a8;
+  QAction* b1;
+  QAction* b2;
+  QAction* b3;
+  QAction* b4;
+  QAction* a4;
+  QAction* a5;
+  QMenu* UstawieniaPlomby1;
+  QAction* b5;
+  QAction* b6;
+  QAction* b7;
+  QAction* a10;
+  QMenu* a11;  // "Parametry Plomby": hidden whenever the seal menu shows
+  QAction* b8;
+  QAction* b9;
+  QAction* b10;
+
+  QMenu* Grupy2;
+  QAction* Grupy1;
+  QAction* Aktualnagrupa1;
+  QAction* Danebazy2;
+
+  QMenu* Harmonogramy2;
+  QAction* Harmonogramyobchodowe1;
+  QAction* Harmonogramygodzinowe2;
+  QAction* Harmonogramywypoyczeniowe2;
+
+  QMenu* Bazy1;
+  QMenu* Raportyzdarzen1;
+  QAction* Przegldaniewpisw1;
+  QAction* Przegldaniezdarzesystemowych1;
+  QAction* Przegldaniewgczytnikw1;
+  QAction* Przegldaniezdarzewielokrotnych1;
+  QAction* Prezentacjagraficzna1;
+  QAction* Przegldaniezmianstranikw1;
+  QAction* mnRaportIncydentow;
+  QAction* Raportzgodno1;
+  QAction* Raportwypoycze1;
+  QAction* Rapprzekwyp;
+  QAction* Raportbdwwobchodachwypoyczeniowych1;
+  QAction* Raportplomb;
+  QMenu* Raportyustawien1;
+  QAction* Reposrtpunkt1;
+  QAction* Raportpunktw1;
+  QAction* mnRapKonf;
+  QAction* Raportharmonogramwobchodowych1;
+  QAction* Raportharmonogramwgodzinowych1;
+  QAction* Raportharmonogramwwypoyczeniowych1;
+  QAction* Edycjaraportw1;
+  QAction* mnHistCzynnosci;
+
+  QMenu* Widok1;
+  QAction* Pokapaski1;
+  QAction* Pasekbazy1;
+  QAction* Pasekdue1;
+
+  QMenu* Help1;
+  QAction* Pomoc1;
+  QAction* Oprogramie1;
+
+  // --- Tool windows ----------------------------------------------------------
+  QDockWidget* toolwinCZYTNIK;
+  QToolButton* btCZPUNKTY;
+  QToolButton* btCZZDARZENIA;
+
+  QDockWidget* toolwinBAZY;
+  QToolButton* btPUNKTY;
+  QToolButton* btWSZYSTKIE;
+  QToolButton* btSYSTEMOWE;
+  QToolButton* ToolbarButton974;
+  QToolButton* ToolbarButton975;
+  QToolButton* ToolbarButton976;
+  QToolButton* btnSend;
+
+  QDockWidget* toolwinDUZE;
+  QToolButton* btCZNOWE_D;
+  QToolButton* btRAPORT_D;
+  QToolButton* ToolbarButton971;
+  QToolButton* ToolbarButton972;
+  QToolButton* ToolbarButton973;
+
+  // --- Status bar, logo ----------------------------------------------------
+  static constexpr int kStatusPanelCount = 11;
+  static constexpr int kUserPanel = 10;  // " " + the logged-in user's name
+  QStatusBar* StatusBar;
+  QProgressBar* pbPOSTEP;
+  QWidget* ClientArea;  // the window's area below the menus and tool windows
+  QLabel* imLOGO;
+  QLabel* lVersionTest;
+
+  QString PanelText(int index) const;
+  void SetPanelText(int index, const QString& text);
+  QLabel* Panel(int index) const;
+
+  // --- Routines other windows call ----------------------------------------
+  // Rebuilds the caption and the application title; the text is not used.
+  void UpdateTitle(const QString& text = QString());
+  // Docks the device panel into the window and fills it from the last device.
+  void FillDevicePanel();
+  // Text of a key of the main window's table in the active language.
+  QString Text(const QString& key) const;
+  // Weekday name of a day number 0..7 (0 and 7 Sunday); above 7 the text is
+  // left as it is.
+  void WeekdayName(int day, QString& text) const;
+  // Menu layout of a group mode (shown device menus, enabled items).
+  void ApplyGroupMode(int mode);
+  void ApplyMenuStates(const std::vector<data::MenuItemState>& states);
+  // Loan reports in a seal group: hidden, and the reports tool window's
+  // lending button reads the seal caption; at start that caption comes from
+  // the table, after a group choice it is the fixed "PLOMB".
+  void AdaptLoanItems(int mode, bool atStart);
+  // Puts each designed shortcut on its item while the item can be seen, and
+  // takes it off otherwise, so repeated device-menu keys act once.
+  void UpdateShortcuts();
+  // Whether an item is visible together with every menu above it.
+  static bool ActionShown(const QAction* action);
+
+  // Closing (the window's close event): writes the settings and logs out.
+  void FormClose();
+
+  // The login: at most three attempts; true when a user logged in, whose
+  // id, login, name, rights and password the window then keeps.
+  bool Login();
+
+ public slots:
+  // First display: runs once from the event loop after the window is shown.
+  void FormShow();
+  void Retranslate();
+  void siLang1ChangeLanguage(platform::lang::Language language);
+
+  // Program menu.
+  void Ustawienia1Click();
+  void Ustawieniaportu1Click();
+  void mnWysylanieodczytowClick();
+  void Uytkownicy1Click();
+  void Danebazy1Click();
+  void Kasujzdarzenia1Click();
+  void Importzpliku1Click();
+  void PortOtwarty1Click();
+  void Zalogujponownie1Click();
+  void Wyj1Click();
+
+  // Device menus.
+  void Funkcje1Click();
+  void Odczytpunktw2Click();
+  void Nowychzapisw1Click();
+  void Odczyt1Click();
+  void Opisw1Click();
+  void Edycjaopisw1Click();
+  void Edycjasystemowych1Click();
+  void Zapisopisw1Click();
+  void Eksportdopliku1Click();
+  void Importdomy1Click();
+  void Datyiczasu1Click();
+  void Ustawieniedatyiczasu1Click();
+  void Czytaj1Click();
+  void Edytuj2Click();
+  void Zapisz2Click();
+  void Konfiguracjaczytnika1Click();
+  void Edytuj1Click();
+  void Zapisz1Click();
+  void Programowanie1Click();
+  void KonfiguracjaVXC1Click();
+  void Konf1Click();
+  void Konfiguracjawej1Click();
+  void Konfigurajawyj1Click();
+  void Warunki1Click();
+  void Rejestrator1Click();
+  void mnWybrGrupaClick();
+  void ZapispunktwClick();
+  void OdczytpunktwClick();
+  void ZapisstringowClick();
+  void OdczytstringwClick();
+  void ZapisharmonogramwClick();
+  void OdczytharmonogramwClick();
+
+  // Groups and schedules.
+  void Grupy1Click();
+  void Aktualnagrupa1Click();
+  void Danebazy2Click();
+  void Harmonogramyobchodowe1Click();
+  void Harmonogramygodzinowe2Click();
+  void Harmonogramywypoyczeniowe2Click();
+
+  // Reports.
+  void Bazy1Click();
+  void Przegldaniewpisw1Click();
+  void Przegldaniezdarzesystemowych1Click();
+  void Przegldaniewgczytnikw1Click();
+  void Przegldaniezdarzewielokrotnych1Click();
+  void Prezentacjagraficzna1Click();
+  void Przegldaniezmianstranikw1Click();
+  void mnRaportIncydentowClick();
+  void Raportzgodno1Click();
+  void Raportwypoycze1Click();
+  void RapprzekwypClick();
+  void Raportbdwwobchodachwypoyczeniowych1Click();
+  void RaportplombClick();
+  void Reposrtpunkt1Click();
+  void Raportpunktw1Click();
+  void mnRapKonfClick();
+  void Raportharmonogramwobchodowych1Click();
+  void Raportharmonogramwgodzinowych1Click();
+  void Raportharmonogramwwypoyczeniowych1Click();
+  void Edytujraport1Click();
+  void mnHistCzynnosciClick();
+
+  // View and help.
+  void Pokapaski1Click();
+  void Pasekbazy1Click();
+  void Pasekdue1Click();
+  void toolwinCZYTNIKClose();
+  void toolwinBAZYClose();
+  void toolwinDUZEClose();
+  void Pomoc1Click();
+  void Oprogramie1Click();
+  void imLOGOClick();
+
+  // Tool buttons.
+  void btCZPUNKTYClick();
+  void btCZZDARZENIAClick();
+  void btPUNKTYClick();
+  void btWSZYSTKIEClick();
+  void btSYSTEMOWEClick();
+  void btnSendClick();
+  void btCZNOWE_DClick();
+  void btRAPORT_DClick();
+  void ToolbarButton971Click();
+  void ToolbarButton972Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  QMenu* createPopupMenu() override;
+
+ private:
+  enum class LoanCaption { Lendings, SealsFromTable, SealsFixed };
+
+  void BuildMenus();
+  void BuildToolWindows();
+  void BuildStatusBar();
+  void BuildClientArea();
+  QMenu* AddMenu(QMenuBar* bar, const char* name);
+  QMenu* AddMenu(QMenu* parent, const char* name);
+  QAction* AddItem(QMenu* menu, const char* name, void (TformMAIN::*handler)(),
+                   const QKeySequence& shortcut = QKeySequence());
+  QDockWidget* AddToolWindow(const char* name, Qt::DockWidgetArea area, Qt::Orientation orientation,
+                             void (TformMAIN::*onClose)());
+  QToolButton* AddToolButton(QDockWidget* window, const char* name, core::ShellIcon icon, void (TformMAIN::*handler)(),
+                             bool picture);
+  void ToggleToolWindow(QDockWidget* window, QAction* item);
+  void ApplyLoanCaption();
+  void FitToolWindows();
+  bool HasRight(QChar letter) const;
+  QString ProgramFile(const QString& name) const;
+
+  // What the first display reads from the settings file.
+  struct ShowSettings {
+    int group = -1;
+    QString deviceSerial;
+  };
+
+  // Creation steps (constructor).
+  void FormCreate();
+  // Settings file and registry: read at creation, at the first display, and
+  // written at close.
+  void LoadSettingsAtCreate();
+  void LoadSettingsDialogSettings(const platform::ini::IniFile& ini);
+  ShowSettings ReadSettingsAtShow();
+  int SettingsLanguageChoice() const;  // the settings dialog's language item 0..4
+  void SaveSettingsAtClose();
+  // Menu items that only some rights see (the recorder menu's "all events"
+  // and parameters, the system events, the report designer).
+  void ApplyRightsToMenus();
+
+  // Start-up and shut-down steps, in their order; those with an empty body
+  // are call points of parts that come later.
+  void ResetPortState();                    // port layer: no port open, connection type -1
+  bool ConnectDatabase();                   // data module: connect dbDORNIK, open tbCONFIG
+  void RegisterReportFunctions();           // report engine: register the program's functions
+  bool RunSettingsDialogAfterFailedConnection();  // settings dialog on its first page; true on OK
+  void CloseDevicePort();                   // port layer: close the device port, errors ignored
+  void RestoreCurrentGroup(int storedGroup);  // current group: stored one when it exists, else the first
+  int CurrentGroup() const;                 // current group: id of the current group
+  int CurrentGroupMode() const;             // current group: mode of the current group
+  QString InstallationName();               // data module: C_NAZWA of the installation data
+  QString CurrentGroupName();               // data module: G_NAZWA of the current group
+  void HandPortToByteProtocol();            // byte protocol: takes the window's serial port
+  bool CheckDatabaseVersion();              // schema version: check and offer the upgrade
+  void OpenDevicePort();                    // port layer: open the device port (throws on failure)
+  bool PrepareWorkingDescriptions();        // descriptions: working copy of the current group
+  void DeleteTempDescriptions();            // descriptions: clear staging group -999
+  void LoadReportEngineTexts(platform::lang::Language language);  // report engine texts
+  void ShowSettingsDialog();                // settings dialog on its first page, modal
+
+  LoanCaption loanCaption_ = LoanCaption::Lendings;
+  bool shownOnce_ = false;
+  bool titleShown_ = false;
+  int devicePanelHeight_ = 0;
+  std::unique_ptr<data::GroupUi> groupUi_;  // this window's side of the current group
+  bool installLoaded_ = false;
+  QString installError_;
+  QSoundEffect* logoSound_ = nullptr;
+  QLabel* panels_[kStatusPanelCount] = {};
+};
+
+// Sets the device panel's place in the main window: left edge at the
+// window's width minus 280, top 50, the given height, width 270.
+void PlaceDevicePanel(int height);
+
+extern TformMAIN* formMAIN;

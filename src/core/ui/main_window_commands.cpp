@@ -1,0 +1,302 @@
+// The commands of the main window's menus and tool buttons. The shell's own
+// commands (view, help, about box, logo, program) are complete here; the
+// commands of other windows check the rights this window is responsible for
+// and call the routine that opens their window.
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSoundEffect>
+#include <QToolButton>
+#include <QUrl>
+#include <cstdlib>
+
+#include "core/ui/about_box.h"
+#include "core/ui/activity_log.h"
+#include "data/activity_log.h"
+#include "core/application.h"
+#include "core/ui/help_viewer.h"
+#include "core/ui/main_window.h"
+#include "core/rights.h"
+#include "core/ui/users_window.h"
+#include "platform/lang/lang.h"
+#include "platform/ui/message_box.h"
+
+namespace {
+
+// Help files of the languages 1..5, in the program folder.
+const char* const kHelpFiles[] = {"HARVEX.HLP", "HARVEX_GE.HLP", "HARVEX_EN.HLP", "HARVEX_RU.HLP", "HARVEX_IT.HLP"};
+
+const char* kLogoSound = "Velmara2.wav";
+
+}  // namespace
+
+// --- Program menu -----------------------------------------------------------
+
+void TformMAIN::Ustawienia1Click() {
+  if (!RequireAdmin()) return;
+  ShowSettingsDialog();
+  if (!CheckDatabaseVersion()) {
+    core::EndProgram();
+    return;
+  }
+  // The dialog could not reconnect: nothing of this run may be written.
+  if (FSession.connection.reconnectFailed) std::_Exit(0);
+  if (FSession.connection.reconnected && !Login()) core::EndProgram();
+}
+
+void TformMAIN::Zalogujponownie1Click() {
+  LogActivity(2);
+  if (!Login()) core::EndProgram();
+}
+
+void TformMAIN::Wyj1Click() { close(); }
+void TformMAIN::ToolbarButton972Click() { close(); }
+
+void TformMAIN::Ustawieniaportu1Click() {
+  if (!RequireAdmin()) return;
+  // Port layer: close the device port, choose the port in the port dialog
+  // (set it on OK) and open the port again.
+}
+
+void TformMAIN::Uytkownicy1Click() {
+  if (!RequireAdmin()) return;
+  ShowUsers(this);
+}
+
+void TformMAIN::Danebazy1Click() {
+  if (!RequireAdmin()) return;
+  // Installation data: the dialog; on OK its three texts update KONFIG.
+}
+
+void TformMAIN::Kasujzdarzenia1Click() {
+  if (!RequireAdmin()) return;
+  // Record deletion: the dialog; when it deleted records, operation 6 is
+  // logged and IDS_397 shown.
+}
+
+void TformMAIN::mnWysylanieodczytowClick() {
+  // Mail: the mail settings window.
+}
+
+void TformMAIN::btnSendClick() {
+  // Mail: send the queued files; IDS_525 in the information box on success,
+  // IDS_526, a carriage return and the error in the warning box on failure.
+}
+
+void TformMAIN::Importzpliku1Click() {
+  // Event import from a CSV file of the export folder.
+}
+
+void TformMAIN::PortOtwarty1Click() {
+  // Port layer: close the port when it is open, else open it.
+}
+
+// --- Device menus -----------------------------------------------------------
+
+void TformMAIN::ApplyRightsToMenus() {
+  Wszystkichrekordw1->setVisible(HasRight(u'A'));
+  Parametryrejestratora1->menuAction()->setVisible(HasRight(u'K'));
+  Edycjasystemowych1->setVisible(HasRight(u'A'));
+  Edycjaraportw1->setVisible(HasRight(u'K'));
+  UpdateShortcuts();
+}
+
+void TformMAIN::Funkcje1Click() {
+  Wszystkichrekordw1->setVisible(HasRight(u'A'));
+  Parametryrejestratora1->menuAction()->setVisible(HasRight(u'K'));
+  UpdateShortcuts();
+}
+
+void TformMAIN::Odczytpunktw2Click() {
+  Edycjasystemowych1->setVisible(HasRight(u'A'));
+  UpdateShortcuts();
+}
+
+// Event read-out: new events.
+void TformMAIN::Nowychzapisw1Click() {}
+// Event read-out: all events.
+void TformMAIN::Odczyt1Click() {}
+// Descriptions: read the device's point descriptions.
+void TformMAIN::Opisw1Click() {}
+// Description editor: the working descriptions.
+void TformMAIN::Edycjaopisw1Click() {}
+// Description editor: the system-event texts.
+void TformMAIN::Edycjasystemowych1Click() {}
+// Descriptions: write the point descriptions to the device.
+void TformMAIN::Zapisopisw1Click() {}
+// Description files: export.
+void TformMAIN::Eksportdopliku1Click() {}
+// Description files: import.
+void TformMAIN::Importdomy1Click() {}
+// Device clock: read.
+void TformMAIN::Datyiczasu1Click() {}
+// Device clock: set.
+void TformMAIN::Ustawieniedatyiczasu1Click() {}
+// Device configuration: read settings or parameters.
+void TformMAIN::Czytaj1Click() {}
+// Settings editor.
+void TformMAIN::Edytuj2Click() {}
+// Device settings: write.
+void TformMAIN::Zapisz2Click() {}
+// Device setup of a recorder or seal.
+void TformMAIN::Konfiguracjaczytnika1Click() {}
+// Parameters editor.
+void TformMAIN::Edytuj1Click() {}
+// Device parameters: write.
+void TformMAIN::Zapisz1Click() {}
+// Firmware programming.
+void TformMAIN::Programowanie1Click() {}
+// Device setup of a collector.
+void TformMAIN::KonfiguracjaVXC1Click() {}
+// Device setup of an adapter.
+void TformMAIN::Konf1Click() {}
+// Adapter inputs editor.
+void TformMAIN::Konfiguracjawej1Click() {}
+// Adapter outputs editor.
+void TformMAIN::Konfigurajawyj1Click() {}
+// Adapter conditions window.
+void TformMAIN::Warunki1Click() {}
+// Collector memory bank: caption of "Wybór grupy" with the chosen group.
+void TformMAIN::Rejestrator1Click() {}
+// Collector memory bank: choose the group.
+void TformMAIN::mnWybrGrupaClick() {}
+// Collector memory bank transfers.
+void TformMAIN::ZapispunktwClick() {}
+void TformMAIN::OdczytpunktwClick() {}
+void TformMAIN::ZapisstringowClick() {}
+void TformMAIN::OdczytstringwClick() {}
+void TformMAIN::ZapisharmonogramwClick() {}
+void TformMAIN::OdczytharmonogramwClick() {}
+
+// --- Groups and schedules ---------------------------------------------------
+
+void TformMAIN::Grupy1Click() {
+  if (!CheckNotRestricted()) return;
+  // Groups: the device groups window, modal.
+}
+
+void TformMAIN::Aktualnagrupa1Click() {
+  if (!CheckNotRestricted()) return;
+  // Groups: the group choice dialog; on OK the chosen group becomes current,
+  // the title, the working descriptions and tbINFO follow it, the loan items
+  // adapt (AdaptLoanItems with atStart false) and the settings dialog notes
+  // the group's mode.
+}
+
+void TformMAIN::Danebazy2Click() {
+  if (!CheckNotRestricted()) return;
+  // Installation data, read only.
+}
+
+void TformMAIN::Harmonogramyobchodowe1Click() {
+  if (!CheckNotRestricted()) return;
+  // Patrol schedules window, modal.
+}
+
+void TformMAIN::Harmonogramygodzinowe2Click() {
+  if (!CheckNotRestricted()) return;
+  // Hourly schedules window.
+}
+
+void TformMAIN::Harmonogramywypoyczeniowe2Click() {
+  if (!CheckNotRestricted()) return;
+  // Loan schedules window.
+}
+
+// --- Reports ----------------------------------------------------------------
+
+void TformMAIN::Bazy1Click() {
+  if (IsRestrictedOnly()) {
+    platform::ui::ShowMessage(this, Text("IDS_539"), Text("IDS_191"), platform::ui::Icon::Warning,
+                              platform::ui::Buttons::Ok);
+    return;
+  }
+  Edycjaraportw1->setVisible(HasRight(u'K'));
+  const int mode = CurrentGroupMode();
+  mnRapKonf->setText(Text(mode == 2 ? "IDS_193" : mode == 3 ? "IDS_194" : "IDS_195"));
+  UpdateShortcuts();
+}
+
+// Event reports.
+void TformMAIN::Przegldaniewpisw1Click() {}
+void TformMAIN::Przegldaniezdarzesystemowych1Click() {}
+void TformMAIN::Przegldaniewgczytnikw1Click() {}
+void TformMAIN::Przegldaniezdarzewielokrotnych1Click() {}
+void TformMAIN::mnRaportIncydentowClick() {}
+// Event chart.
+void TformMAIN::Prezentacjagraficzna1Click() {}
+// Shift-change report.
+void TformMAIN::Przegldaniezmianstranikw1Click() {}
+// Schedule-check report.
+void TformMAIN::Raportzgodno1Click() {}
+void TformMAIN::Raportbdwwobchodachwypoyczeniowych1Click() {}
+// Loan reports (the seal report in seal groups).
+void TformMAIN::Raportwypoycze1Click() {}
+void TformMAIN::RapprzekwypClick() {}
+// Seal report.
+void TformMAIN::RaportplombClick() {}
+// Listing reports.
+void TformMAIN::Reposrtpunkt1Click() {}
+void TformMAIN::Raportpunktw1Click() {}
+void TformMAIN::mnRapKonfClick() {}
+void TformMAIN::Raportharmonogramwobchodowych1Click() {}
+void TformMAIN::Raportharmonogramwgodzinowych1Click() {}
+void TformMAIN::Raportharmonogramwwypoyczeniowych1Click() {}
+// Report designer.
+void TformMAIN::Edytujraport1Click() {}
+
+void TformMAIN::mnHistCzynnosciClick() {
+  if (!CheckNotRestricted()) return;
+  ShowActivityLog(this);
+}
+
+// --- Tool buttons -----------------------------------------------------------
+
+void TformMAIN::btCZPUNKTYClick() { Opisw1Click(); }
+void TformMAIN::btCZZDARZENIAClick() { Nowychzapisw1Click(); }
+void TformMAIN::btWSZYSTKIEClick() { Przegldaniewpisw1Click(); }
+void TformMAIN::btSYSTEMOWEClick() { Przegldaniezmianstranikw1Click(); }
+// Event reports: the checkpoint-readings report.
+void TformMAIN::btPUNKTYClick() {}
+// Event reports: the report of the big tool window.
+void TformMAIN::btRAPORT_DClick() {}
+// Event read-out from the big tool window (port closed first, loan items
+// adapted afterwards).
+void TformMAIN::btCZNOWE_DClick() {}
+// Device configuration read: recognise the connected device.
+void TformMAIN::ToolbarButton971Click() {}
+
+// --- View -------------------------------------------------------------------
+
+void TformMAIN::ToggleToolWindow(QDockWidget* window, QAction* item) {
+  const bool show = window->isHidden();
+  window->setVisible(show);
+  item->setChecked(show);
+}
+
+void TformMAIN::Pokapaski1Click() { ToggleToolWindow(toolwinCZYTNIK, Pokapaski1); }
+void TformMAIN::Pasekbazy1Click() { ToggleToolWindow(toolwinBAZY, Pasekbazy1); }
+void TformMAIN::Pasekdue1Click() { ToggleToolWindow(toolwinDUZE, Pasekdue1); }
+void TformMAIN::toolwinCZYTNIKClose() { Pokapaski1->setChecked(false); }
+void TformMAIN::toolwinBAZYClose() { Pasekbazy1->setChecked(false); }
+void TformMAIN::toolwinDUZEClose() { Pasekdue1->setChecked(false); }
+
+// --- Help, about box, logo --------------------------------------------------
+
+void TformMAIN::Pomoc1Click() {
+  const int index = platform::lang::LanguageIndex(platform::lang::Dispatcher::Instance().ActiveLanguage());
+  core::SetApplicationHelpFile(ProgramFile(QString::fromLatin1(kHelpFiles[index])));
+  core::ShowHelpContents(this);
+}
+
+void TformMAIN::Oprogramie1Click() { ShowAboutBox(this); }
+
+void TformMAIN::imLOGOClick() {
+  const QString path = ProgramFile(QString::fromLatin1(kLogoSound));
+  if (!QFileInfo::exists(path)) return;  // no sound file, no sound
+  if (!logoSound_) logoSound_ = new QSoundEffect(this);
+  logoSound_->setSource(QUrl::fromLocalFile(path));
+  logoSound_->play();
+}

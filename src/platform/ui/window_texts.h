@@ -1,0 +1,30 @@
+#pragma once
+// Puts the texts of a window's translation table on its components.
+//
+// A component's texts are keyed by its object name: "<name>.Caption" is its
+// caption (window title, menu or action text, button, label, group box or
+// tool-window title) and "<name>.Hint" its tool tip. Components without a key
+// keep what they show, so texts set at run time are not touched.
+
+#include <QString>
+
+class QObject;
+
+namespace platform::lang {
+class Table;
+}
+
+namespace platform::ui {
+
+// Set to true on a window that has a table of its own, so that the texts of a
+// window it is docked into leave it alone.
+inline constexpr const char* kOwnTextTableProperty = "ownTextTable";
+
+// Applies the table to root and its descendants.
+void ApplyWindowTexts(QObject* root, const platform::lang::Table& table);
+
+// Caption key of a component: "<name>.Caption".
+QString CaptionKey(const QString& name);
+QString HintKey(const QString& name);
+
+}  // namespace platform::ui

@@ -1,0 +1,1 @@
+int DataValue() { return 2; }

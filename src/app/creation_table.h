@@ -1,7 +1,7 @@
 #pragma once
 // The data modules and long-lived windows created at start, in their fixed
-// order. Each entry creates one of them under its global name; windows of
-// later subsystems join the table at their place in the order.
+// order. Each entry creates one of them under its global name, at its place
+// in the start-up order.
 
 #include <vector>
 

@@ -18,9 +18,9 @@ namespace {
 
 void PlainMessage(const QString& text) { core::ShowPlainMessage(nullptr, text); }
 
-// Initialisation of the units, before the program block runs. Call points of
-// later subsystems: the report engine's Polish interface texts, the framed
-// protocol's port object, the mail settings.
+// Initialisation of the units, before the program block runs: the place of
+// the report engine's Polish interface texts, the framed protocol's port
+// object and the mail settings; none of them needs setting up yet.
 void InitialiseUnits() {}
 
 }  // namespace

@@ -1,6 +1,10 @@
 #pragma once
 // The program block: one running copy, the help file, the database client
 // check, the long-lived windows and the message loop.
+//
+// Errors: a refused start says why in a plain box and returns; an exception
+// while the long-lived windows are created or the loop runs ends the
+// program without a message (result 1).
 
 #include <QString>
 

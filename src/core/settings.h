@@ -25,6 +25,9 @@
 // - Flags are words, compared as each key's reader says: CZYKONWERTOWAC is
 //   on when its upper-case form is "TRUE", the PASKI keys only when exactly
 //   "TAK", Lokalna when its upper-case form is "TAK".
+//
+// Errors: a value that cannot be read takes its key's default; saving
+// returns false with the system's text. Nothing throws.
 
 #include <QColor>
 #include <QString>
@@ -34,6 +37,7 @@
 #include "core/install_settings.h"
 #include "platform/ini/ini_file.h"
 #include "platform/registry/registry.h"
+#include "platform/serial/port_name.h"
 
 namespace core {
 
@@ -53,7 +57,7 @@ struct PortSettings {
   enum class StopBits { One, OneAndHalf, Two };
   enum class FlowControl { None, Hardware, Software };
 
-  QString port = QStringLiteral("COM1");  // "Port"
+  QString port = QString::fromLatin1(platform::serial::kDefaultPortName);  // "Port"
   int baudRate = 9600;                    // "BaudRate" (or "Custom" + "CustomBaudRate")
   int dataBits = 8;                       // "DataBits", 5 to 8
   StopBits stopBits = StopBits::One;      // "StopBits"

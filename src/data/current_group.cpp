@@ -35,28 +35,28 @@ bool MenuItemState::operator==(const MenuItemState& o) const {
 std::vector<MenuItemState> MenuStatesOfMode(int m) {
   using P = MenuProperty;
   return {
-      {"Opisw1", P::Enabled, m != 1},
-      {"Zapisopisw1", P::Enabled, m != 1},
-      {"Funkcje1", P::Visible, m == 0 || m == 1},
-      {"Przystawka1", P::Visible, m == 2},
-      {"Kolektor1", P::Visible, m == 3},
-      {"Rejestrator1", P::Visible, m == 3},
-      {"mPLOMBA", P::Visible, m == 5},
-      {"a11", P::Visible, m != 5},
-      {"Harmonogramy2", P::Visible, m == 0 || m == 1 || m == 5},
-      {"Harmonogramyobchodowe1", P::Enabled, m != 5},
-      {"Harmonogramywypoyczeniowe2", P::Enabled, m != 5},
+      {"Opisw1", P::Enabled, m != kModeAnyPoints},
+      {"Zapisopisw1", P::Enabled, m != kModeAnyPoints},
+      {"Funkcje1", P::Visible, m == kModeProgrammedPoints || m == kModeAnyPoints},
+      {"Przystawka1", P::Visible, m == kModeAdapter},
+      {"Kolektor1", P::Visible, m == kModeCollector},
+      {"Rejestrator1", P::Visible, m == kModeCollector},
+      {"mPLOMBA", P::Visible, m == kModeSeal},
+      {"a11", P::Visible, m != kModeSeal},
+      {"Harmonogramy2", P::Visible, m == kModeProgrammedPoints || m == kModeAnyPoints || m == kModeSeal},
+      {"Harmonogramyobchodowe1", P::Enabled, m != kModeSeal},
+      {"Harmonogramywypoyczeniowe2", P::Enabled, m != kModeSeal},
   };
 }
 
 int GroupTypeOfMode(int mode) {
   if (mode == -1) mode = ProgramCurrentGroup().GetMode();
   switch (mode) {
-    case 0: return 2;
-    case 1: return 4;
-    case 3: return 3;
-    case 5: return 5;
-    default: return 1;
+    case kModeProgrammedPoints: return kTypeProgrammedPoints;
+    case kModeAnyPoints: return kTypeAnyPoints;
+    case kModeCollector: return kTypeCollector;
+    case kModeSeal: return kTypeSeal;
+    default: return kTypeAdapter;
   }
 }
 
@@ -142,11 +142,11 @@ QString CurrentGroupText() { return QString::number(GetCurrentGroup()); }
 
 quint8 GetCurrentGroupMode() {
   const quint8 mode = ProgramCurrentGroup().GetMode();
-  if (GroupUi* ui = Ui()) ui->SetReadDescriptionsEnabled(mode != 1);
+  if (GroupUi* ui = Ui()) ui->SetReadDescriptionsEnabled(mode != kModeAnyPoints);
   return mode;
 }
 
-bool IsAnyPointsGroup() { return GetCurrentGroupMode() == 1; }
+bool IsAnyPointsGroup() { return GetCurrentGroupMode() == kModeAnyPoints; }
 
 bool ConnectDatabaseAtStart(const QString& programDir, QString* error) {
   QString setupError;

@@ -16,9 +16,9 @@
 #include <optional>
 #include <vector>
 
-namespace data {
+#include "data/kinds.h"
 
-inline constexpr int kNoGroup = -999;
+namespace data {
 
 // --- Mode -> main menu, mode -> group type ----------------------------------------
 

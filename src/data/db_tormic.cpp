@@ -1,5 +1,6 @@
 #include "data/db_tormic.h"
 
+#include "data/kinds.h"
 #include "platform/text/text_helpers.h"
 #include "data/current_group.h"
 #include "data/dm.h"
@@ -165,9 +166,9 @@ QString GroupName(int group) {
 }
 
 QString PointName(int code) {
-  const bool systemEvent = code <= 20;
-  const int group = systemEvent ? 2 : GetCurrentGroup();
-  const int version = systemEvent ? 0 : 999;
+  const bool systemEvent = code <= kLastSystemEventCode;
+  const int group = systemEvent ? kTypeProgrammedPoints : GetCurrentGroup();
+  const int version = systemEvent ? kSystemEventsVersion : kWorkingVersion;
   return SelectValue(QStringLiteral("SELECT I_NAZWAKARTY FROM INFO WHERE (I_KODKARTY = :P0) AND "
                                     "(I_GRUPA = :P1) AND (I_WERSJA = :P2)"),
                      {code, group, version});

@@ -384,7 +384,7 @@ void Tdm::tbRAPORTCalcFields(Dataset& d) {
   const QString name = S(d, "K_NAZWA");
   const bool sealReport = hooks.sealReportActive && hooks.sealReportActive();
   QString text;
-  if (data::ProgramCurrentGroup().GetMode() == 5 || sealReport) {
+  if (data::ProgramCurrentGroup().GetMode() == data::kModeSeal || sealReport) {
     if (!name.contains(QStringLiteral(": "))) {
       text = deviceName();
     } else {

@@ -11,8 +11,12 @@
 // display texts from the module's translation table "dm" (dm.lang), once per
 // fetched row.
 //
-// State of windows that come later is read through Hooks, which those
-// windows set; until then each hook gives what the data alone says.
+// State that other windows own is read through Hooks, which those windows
+// set; a hook not set gives what the data alone says.
+//
+// Errors: database failures are platform::db::DbError and pass up to the
+// command that started the work, whose handler shows message(); the activity
+// log (LogActivity) swallows its own.
 
 #include <QHash>
 #include <QObject>
@@ -77,7 +81,7 @@ class Tdm : public QObject {
   platform::report::ReportDataSource* ReportSource(const QString& name);
   void BindReportSources(platform::report::ReportEngine& engine);
 
-  // --- State of later windows, read by the calculated fields ------------------
+  // --- State of other windows, read by the calculated fields ------------------
   struct Hooks {
     // Default tolerance of a group in minutes (patrol schedules 1 to 16).
     // Until the schedule window sets it: configuration entry 62 of the

@@ -12,7 +12,7 @@ using platform::serial::SerialLine;
 
 void TCport3::Open() {
   openError_.clear();
-  const QString name = comPort_ ? comPort_->Port() : QStringLiteral("COM1");
+  const QString name = comPort_ ? comPort_->Port() : QString::fromLatin1(platform::serial::kDefaultPortName);
   baudRate_ = modelFilePath_.isEmpty() ? 57600 : DeviceModelFile(modelFilePath_).BaudRate();
   line_.Close();
   if (!line_.Open(platform::serial::SerialDevicePath(name))) {

@@ -1,6 +1,10 @@
 #pragma once
 // The framed protocol's exchange: one request frame, one reply frame, with
 // retries and the device-number fallback.
+//
+// Errors: exchanges return status (true or false) and never throw; the
+// routines that run a device operation report their failures themselves,
+// through the shared message boxes.
 
 #include "devices/cport3.h"
 #include "devices/frame.h"

@@ -32,6 +32,54 @@ QAction* Item(TformMAIN* window, const char* name) {
   return action;
 }
 
+// A menu's layout as text: item names, "|" for a separator, a submenu's
+// layout in brackets after its name.
+QString Layout(const QMenu* menu) {
+  QStringList parts;
+  for (const QAction* action : menu->actions()) {
+    if (action->isSeparator())
+      parts << QStringLiteral("|");
+    else if (action->menu())
+      parts << action->menu()->objectName() + QLatin1Char('[') + Layout(action->menu()) + QLatin1Char(']');
+    else
+      parts << action->objectName();
+  }
+  return parts.join(QLatin1Char(' '));
+}
+
+TEST_F(MainWindowTest, TheDeviceMenusKeepTheirLayouts) {
+  TformMAIN* window = windows.Create();
+  const std::pair<const char*, const char*> cases[] = {
+      {"Funkcje1",
+       "Nowychzapisw1 Wszystkichrekordw1 | Odczytpunktw2[Opisw1 Edycjaopisw1 Edycjasystemowych1 Zapisopisw1 | "
+       "Eksportdopliku1 Importdomy1] Datyiczasu1 Ustawieniedatyiczasu1 | Ustawieniarejestratora1[mnOdczytUstawien "
+       "Edytuj2 Zapisz2] Konfiguracjaczytnika1 Parametryrejestratora1[Czytaj1 Edytuj1 Zapisz1] | Programowanie1"},
+      {"Kolektor1",
+       "Odczytnowychzapisw2 Odczytwszystkichzapisw2 | OpisyVXC1[Odczytopisw2 Edycjaopisw2 Edycjasystemowych2 "
+       "Zapisopisw2] Odczytzegara2 Ustawieniezegara2 | UstawieniaVXC1[Odczytustawie2 Edycjaustawie2 Zapisustawie2] "
+       "KonfiguracjaVXC1 ParametryVXC1[s1 Edycjaparametrw1 Zapisparametrw1] | Programowanie2"},
+      {"Rejestrator1",
+       "mnWybrGrupa | Zapispunktw Odczytpunktw Zapisstringow Odczytstringw Zapisharmonogramw Odczytharmonogramw"},
+      {"Przystawka1",
+       "Odczytnowychzapisw1 Odczytwszystkichzapisw1 | OpisyVXA1[Odczytopisw1 Edycjaopisw3 Edycjasystemowych3 "
+       "Zapisopisw3] Odczytzegara1 Ustawieniezegara1 | Warunki1 UstawieniaVXA1[Odczytustawie1 Edycjaustawie1 "
+       "Zapisustawie1] Konf1 Konfiguracjawej1 Konfigurajawyj1 ParametryVXA1[OdczytparametrowVXA1 "
+       "EdycjaparametrowVXA1 ZapisparametrowVXA1] | Programowanie3"},
+      {"mPLOMBA",
+       "a2 a3 | a8[b1 b2 b3 b4] a4 a5 | UstawieniaPlomby1[b5 b6 b7] a10 a11[b8 b9 b10]"},
+  };
+  for (const auto& [name, layout] : cases) {
+    auto* menu = window->findChild<QMenu*>(QString::fromLatin1(name));
+    ASSERT_NE(menu, nullptr) << name;
+    EXPECT_EQ(Layout(menu), QString::fromLatin1(layout)) << name;
+  }
+  // The menu bar holds the collector's memory bank right after the collector.
+  QStringList bar;
+  for (const QAction* action : window->RxMainMenu1->actions()) bar << action->objectName();
+  EXPECT_EQ(bar.indexOf("Rejestrator1"), bar.indexOf("Kolektor1") + 1);
+  EXPECT_EQ(bar.indexOf("Przystawka1"), bar.indexOf("Rejestrator1") + 1);
+}
+
 TEST_F(MainWindowTest, EveryMenuItemExistsUnderItsNameWithACaption) {
   TformMAIN* window = windows.Create();
   const char* const menus[] = {"Program1", "Importzdarzen1", "Funkcje1", "Odczytpunktw2", "Ustawieniarejestratora1",

@@ -372,6 +372,26 @@ TEST_F(SettingsDialogTest, TheSettingsCommandWithoutAReconnectionAsksNoLogin) {
   EXPECT_FALSE(core::ProgramEnding());
 }
 
+TEST_F(SettingsDialogTest, TheSettingsCommandAfterAFailedReconnectionEndsTheProgramWritingNothing) {
+  program.SetLoggedIn(program.AddUser("ADAM", "Adam", "AS", "a"), "A");
+  const QByteArray settingsBefore = program.folder().ReadFile("harvex2.ini");
+  responder.QueueDialog([&](QDialog* dialog) {
+    auto* d = static_cast<TformKONFIG*>(dialog);
+    d->edBAZA->setText(program.folder().Path("nie-ma.fdb"));
+    d->btOK->click();  // fails and says so
+    d->btANULUJ->click();
+    return d->result();
+  });
+  formMAIN->show();
+  formMAIN->Ustawienia1Click();
+  EXPECT_TRUE(core::ProgramEnding());
+  EXPECT_EQ(responder.Texts(), QStringList{FailedReconnectText()});  // no login was asked
+  EXPECT_FALSE(formMAIN->isVisible());
+  formMAIN->close();  // the loop's end closes nothing more: no settings, no logout
+  EXPECT_EQ(program.folder().ReadFile("harvex2.ini"), settingsBefore);
+  EXPECT_EQ(program.db().Value("select count(*) from historia").toInt(), 0);
+}
+
 TEST_F(SettingsDialogTest, AFailedStartConnectionThenCancelEndsTheProgram) {
   formMAIN->show();
   formMAIN->FSession.connection.failed = true;

@@ -201,7 +201,9 @@ void TformHistCzynnosci::btRAPORT2Click() {
   bool shown = false;
   try {
     shown = PreviewHistoryReport(*tbHistCzynnosci, edDATAOD->text(), edDATADO->text());
-  } catch (...) {
+  } catch (const std::exception&) {
+    // Whatever keeps the report from showing, the window says so in its
+    // one warning.
     shown = false;
   }
   if (!shown) core::ShowWarning(Texts().Text(QStringLiteral("IDS_20")), this);

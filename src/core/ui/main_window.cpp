@@ -20,6 +20,7 @@
 #include "data/dm.h"
 #include "platform/db/db_error.h"
 #include "platform/lang/lang.h"
+#include "platform/serial/com_port.h"
 
 TformMAIN* formMAIN = nullptr;
 
@@ -39,7 +40,7 @@ class MainWindowGroupUi : public data::GroupUi {
   QString DeviceNumberText() override {
     return formCZYTNIKDANE ? formCZYTNIKDANE->lbNUMER->text() : QString();
   }
-  // The group choice dialog comes with the group windows.
+  // The group choice dialog: none yet, so no group is chosen.
   std::optional<int> ChooseGroup() override { return std::nullopt; }
   void UpdateTitle() override { window_->UpdateTitle(); }
 
@@ -107,7 +108,8 @@ void TformMAIN::FormShow() {
     if (!RunSettingsDialogAfterFailedConnection() || FSession.connection.reconnectFailed) {
       try {
         CloseDevicePort();
-      } catch (...) {
+      } catch (const platform::serial::SerialError&) {
+        // The program ends here; a port that does not close changes nothing.
       }
       core::EndProgram();
       return;
@@ -147,8 +149,9 @@ void TformMAIN::FormShow() {
   }
   try {
     OpenDevicePort();
-  } catch (...) {
-    // The two line breaks between the texts (carriage returns on Windows).
+  } catch (const platform::serial::SerialError&) {
+    // A port that does not open is only reported, in the window's own two
+    // texts; the user opens it later from the Program menu.
     core::ShowPlainMessage(this, Text("IDS_58") + QStringLiteral("\n\n") + Text("IDS_59"));
   }
   if (!PrepareWorkingDescriptions()) {
@@ -239,7 +242,7 @@ void TformMAIN::siLang1ChangeLanguage(platform::lang::Language language) {
   LoadReportEngineTexts(language);
 }
 
-// --- Start-up steps; empty bodies are call points of later parts ----------
+// --- Start-up steps -------------------------------------------------------
 
 // Port layer: no port open, connection type the port was opened with -1.
 void TformMAIN::ResetPortState() {}

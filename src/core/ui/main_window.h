@@ -3,6 +3,10 @@
 // buttons, the status bar, the logo and the device panel; its creation,
 // first display and closing; and the shell commands that only open other
 // windows. Component names are the form's own, as members and object names.
+//
+// Errors: every command handler catches what the logic throws
+// (platform::db::DbError, platform::serial::SerialError) and shows it in a
+// message box; nothing escapes into the event loop.
 
 #include <QDockWidget>
 #include <memory>
@@ -65,6 +69,11 @@ class TformMAIN : public QMainWindow {
   int FMemoryGroup = 0;  // group chosen for the collector's memory bank
 
   // --- Main menu -----------------------------------------------------------
+  // The device menus (recorder, collector, adapter, seal) are built from one
+  // table in this order.
+  static constexpr int kDeviceMenuCount = 4;
+  static constexpr int kCollectorMenu = 1;
+
   QMenuBar* RxMainMenu1;
 
   QMenu* Program1;
@@ -408,6 +417,8 @@ class TformMAIN : public QMainWindow {
   void BuildToolWindows();
   void BuildStatusBar();
   void BuildClientArea();
+  void BuildDeviceMenu(int column);
+  void BuildCollectorBankMenu();
   QMenu* AddMenu(QMenuBar* bar, const char* name);
   QMenu* AddMenu(QMenu* parent, const char* name);
   QAction* AddItem(QMenu* menu, const char* name, void (TformMAIN::*handler)(),
@@ -441,8 +452,9 @@ class TformMAIN : public QMainWindow {
   // and parameters, the system events, the report designer).
   void ApplyRightsToMenus();
 
-  // Start-up and shut-down steps, in their order; those with an empty body
-  // are call points of parts that come later.
+  // Start-up and shut-down steps, in their order. Each names what it does;
+  // the port, schedule-version, description and report-engine steps have no
+  // body while the program has none of those parts to run.
   void ResetPortState();                    // port layer: no port open, connection type -1
   bool ConnectDatabase();                   // data module: connect dbDORNIK, open tbCONFIG
   void RegisterReportFunctions();           // report engine: register the program's functions

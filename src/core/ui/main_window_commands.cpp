@@ -10,8 +10,8 @@
 #include <QSoundEffect>
 #include <QToolButton>
 #include <QUrl>
-#include <cstdlib>
 
+#include "data/kinds.h"
 #include "core/ui/about_box.h"
 #include "core/ui/activity_log.h"
 #include "data/activity_log.h"
@@ -41,8 +41,12 @@ void TformMAIN::Ustawienia1Click() {
     core::EndProgram();
     return;
   }
-  // The dialog could not reconnect: nothing of this run may be written.
-  if (FSession.connection.reconnectFailed) std::_Exit(0);
+  // The dialog could not reconnect: the program ends, writing nothing of
+  // this run (no settings, no logout in the activity log).
+  if (FSession.connection.reconnectFailed) {
+    core::EndProgram();
+    return;
+  }
   if (FSession.connection.reconnected && !Login()) core::EndProgram();
 }
 
@@ -215,7 +219,7 @@ void TformMAIN::Bazy1Click() {
   }
   Edycjaraportw1->setVisible(HasRight(u'K'));
   const int mode = CurrentGroupMode();
-  mnRapKonf->setText(Text(mode == 2 ? "IDS_193" : mode == 3 ? "IDS_194" : "IDS_195"));
+  mnRapKonf->setText(Text(mode == data::kModeAdapter ? "IDS_193" : mode == data::kModeCollector ? "IDS_194" : "IDS_195"));
   UpdateShortcuts();
 }
 

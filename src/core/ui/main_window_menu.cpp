@@ -12,7 +12,10 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
+#include <vector>
 
+#include "data/kinds.h"
 #include "core/ui/main_window.h"
 #include "core/ui/shell_icons.h"
 #include "platform/ui/window_texts.h"
@@ -25,6 +28,75 @@ namespace {
 constexpr const char* kDesignShortcut = "designShortcut";
 
 QKeySequence Keys(QKeyCombination combination) { return QKeySequence(combination); }
+
+// The four device menus share one layout; a column per menu, in the order
+// recorder (modes 0 and 1), collector (3), adapter (2), seal (5). Each cell
+// names the member (and object name) of its item or submenu; kNone: that
+// menu lacks the row; kHere: a separator or submenu end the menu has.
+struct DeviceMenuCell {
+  const char* name;
+  QAction* TformMAIN::*item;
+  QMenu* TformMAIN::*menu;
+};
+#define A(member) DeviceMenuCell{#member, &TformMAIN::member, nullptr}
+#define S(member) DeviceMenuCell{#member, nullptr, &TformMAIN::member}
+constexpr DeviceMenuCell kNone{nullptr, nullptr, nullptr};
+constexpr DeviceMenuCell kHere{"", nullptr, nullptr};
+
+struct DeviceMenuRow {
+  enum Kind { Item, Submenu, EndSubmenu, Separator } kind;
+  std::array<DeviceMenuCell, TformMAIN::kDeviceMenuCount> cells;
+  void (TformMAIN::*handler)();
+  QKeyCombination keys;                                    // kNoKeys: none
+  std::array<bool, TformMAIN::kDeviceMenuCount> keyless{};  // a menu whose item has no shortcut
+};
+
+using R = DeviceMenuRow;
+constexpr QKeyCombination kNoKeys = Qt::Key_unknown;
+
+// clang-format off
+const DeviceMenuRow kDeviceMenuRows[] = {
+    {R::Item, {A(Nowychzapisw1), A(Odczytnowychzapisw2), A(Odczytnowychzapisw1), A(a2)}, &TformMAIN::Nowychzapisw1Click, Qt::Key_F5},
+    {R::Item, {A(Wszystkichrekordw1), A(Odczytwszystkichzapisw2), A(Odczytwszystkichzapisw1), A(a3)}, &TformMAIN::Odczyt1Click, kNoKeys},
+    {R::Separator, {kHere, kHere, kHere, kHere}, nullptr, kNoKeys},
+    {R::Submenu, {S(Odczytpunktw2), S(OpisyVXC1), S(OpisyVXA1), S(a8)}, nullptr, kNoKeys},
+    {R::Item, {A(Opisw1), A(Odczytopisw2), A(Odczytopisw1), A(b1)}, &TformMAIN::Opisw1Click, Qt::Key_F11},
+    {R::Item, {A(Edycjaopisw1), A(Edycjaopisw2), A(Edycjaopisw3), A(b2)}, &TformMAIN::Edycjaopisw1Click, Qt::Key_F9},
+    {R::Item, {A(Edycjasystemowych1), A(Edycjasystemowych2), A(Edycjasystemowych3), A(b3)}, &TformMAIN::Edycjasystemowych1Click, kNoKeys},
+    {R::Item, {A(Zapisopisw1), A(Zapisopisw2), A(Zapisopisw3), A(b4)}, &TformMAIN::Zapisopisw1Click, kNoKeys},
+    {R::Separator, {kHere, kNone, kNone, kNone}, nullptr, kNoKeys},
+    {R::Item, {A(Eksportdopliku1), kNone, kNone, kNone}, &TformMAIN::Eksportdopliku1Click, kNoKeys},
+    {R::Item, {A(Importdomy1), kNone, kNone, kNone}, &TformMAIN::Importdomy1Click, kNoKeys},
+    {R::EndSubmenu, {kHere, kHere, kHere, kHere}, nullptr, kNoKeys},
+    {R::Item, {A(Datyiczasu1), A(Odczytzegara2), A(Odczytzegara1), A(a4)}, &TformMAIN::Datyiczasu1Click, Qt::Key_F4},
+    {R::Item, {A(Ustawieniedatyiczasu1), A(Ustawieniezegara2), A(Ustawieniezegara1), A(a5)}, &TformMAIN::Ustawieniedatyiczasu1Click, Qt::Key_F10},
+    {R::Separator, {kHere, kHere, kHere, kHere}, nullptr, kNoKeys},
+    {R::Item, {kNone, kNone, A(Warunki1), kNone}, &TformMAIN::Warunki1Click, kNoKeys},
+    {R::Submenu, {S(Ustawieniarejestratora1), S(UstawieniaVXC1), S(UstawieniaVXA1), S(UstawieniaPlomby1)}, nullptr, kNoKeys},
+    {R::Item, {A(mnOdczytUstawien), A(Odczytustawie2), A(Odczytustawie1), A(b5)}, &TformMAIN::Czytaj1Click, kNoKeys},
+    {R::Item, {A(Edytuj2), A(Edycjaustawie2), A(Edycjaustawie1), A(b6)}, &TformMAIN::Edytuj2Click, kNoKeys},
+    {R::Item, {A(Zapisz2), A(Zapisustawie2), A(Zapisustawie1), A(b7)}, &TformMAIN::Zapisz2Click, kNoKeys},
+    {R::EndSubmenu, {kHere, kHere, kHere, kHere}, nullptr, kNoKeys},
+    {R::Item, {A(Konfiguracjaczytnika1), kNone, kNone, A(a10)}, &TformMAIN::Konfiguracjaczytnika1Click, kNoKeys},
+    {R::Item, {kNone, A(KonfiguracjaVXC1), kNone, kNone}, &TformMAIN::KonfiguracjaVXC1Click, kNoKeys},
+    {R::Item, {kNone, kNone, A(Konf1), kNone}, &TformMAIN::Konf1Click, kNoKeys},
+    {R::Item, {kNone, kNone, A(Konfiguracjawej1), kNone}, &TformMAIN::Konfiguracjawej1Click, kNoKeys},
+    {R::Item, {kNone, kNone, A(Konfigurajawyj1), kNone}, &TformMAIN::Konfigurajawyj1Click, kNoKeys},
+    {R::Submenu, {S(Parametryrejestratora1), S(ParametryVXC1), S(ParametryVXA1), S(a11)}, nullptr, kNoKeys},
+    {R::Item, {A(Czytaj1), A(s1), A(OdczytparametrowVXA1), A(b8)}, &TformMAIN::Czytaj1Click, Qt::Key_F12, {false, false, true, false}},
+    {R::Item, {A(Edytuj1), A(Edycjaparametrw1), A(EdycjaparametrowVXA1), A(b9)}, &TformMAIN::Edytuj1Click, kNoKeys},
+    {R::Item, {A(Zapisz1), A(Zapisparametrw1), A(ZapisparametrowVXA1), A(b10)}, &TformMAIN::Zapisz1Click, kNoKeys},
+    {R::EndSubmenu, {kHere, kHere, kHere, kHere}, nullptr, kNoKeys},
+    {R::Separator, {kHere, kHere, kHere, kNone}, nullptr, kNoKeys},
+    {R::Item, {A(Programowanie1), A(Programowanie2), A(Programowanie3), kNone}, &TformMAIN::Programowanie1Click, kNoKeys},
+};
+// clang-format on
+#undef A
+#undef S
+
+QMenu* TformMAIN::*const kDeviceMenus[TformMAIN::kDeviceMenuCount] = {&TformMAIN::Funkcje1, &TformMAIN::Kolektor1,
+                                                                     &TformMAIN::Przystawka1, &TformMAIN::mPLOMBA};
+const char* const kDeviceMenuNames[TformMAIN::kDeviceMenuCount] = {"Funkcje1", "Kolektor1", "Przystawka1", "mPLOMBA"};
 
 }  // namespace
 
@@ -59,6 +131,45 @@ QAction* TformMAIN::AddItem(QMenu* menu, const char* name, void (TformMAIN::*han
   return action;
 }
 
+void TformMAIN::BuildDeviceMenu(int column) {
+  QMenu* menu = AddMenu(RxMainMenu1, kDeviceMenuNames[column]);
+  this->*kDeviceMenus[column] = menu;
+  std::vector<QMenu*> open{menu};
+  for (const DeviceMenuRow& row : kDeviceMenuRows) {
+    const DeviceMenuCell& cell = row.cells[column];
+    if (!cell.name) continue;
+    switch (row.kind) {
+      case DeviceMenuRow::Separator:
+        open.back()->addSeparator();
+        break;
+      case DeviceMenuRow::Submenu:
+        open.push_back(this->*cell.menu = AddMenu(open.back(), cell.name));
+        break;
+      case DeviceMenuRow::EndSubmenu:
+        open.pop_back();
+        break;
+      case DeviceMenuRow::Item: {
+        const bool withKeys = row.keys != kNoKeys && !row.keyless[column];
+        this->*cell.item = AddItem(open.back(), cell.name, row.handler, withKeys ? Keys(row.keys) : QKeySequence());
+        break;
+      }
+    }
+  }
+}
+
+void TformMAIN::BuildCollectorBankMenu() {
+  Rejestrator1 = AddMenu(RxMainMenu1, "Rejestrator1");
+  connect(Rejestrator1, &QMenu::aboutToShow, this, &TformMAIN::Rejestrator1Click);
+  mnWybrGrupa = AddItem(Rejestrator1, "mnWybrGrupa", &TformMAIN::mnWybrGrupaClick);
+  Rejestrator1->addSeparator();
+  Zapispunktw = AddItem(Rejestrator1, "Zapispunktw", &TformMAIN::ZapispunktwClick);
+  Odczytpunktw = AddItem(Rejestrator1, "Odczytpunktw", &TformMAIN::OdczytpunktwClick);
+  Zapisstringow = AddItem(Rejestrator1, "Zapisstringow", &TformMAIN::ZapisstringowClick);
+  Odczytstringw = AddItem(Rejestrator1, "Odczytstringw", &TformMAIN::OdczytstringwClick);
+  Zapisharmonogramw = AddItem(Rejestrator1, "Zapisharmonogramw", &TformMAIN::ZapisharmonogramwClick);
+  Odczytharmonogramw = AddItem(Rejestrator1, "Odczytharmonogramw", &TformMAIN::OdczytharmonogramwClick);
+}
+
 void TformMAIN::BuildMenus() {
   RxMainMenu1 = new QMenuBar(this);
   RxMainMenu1->setObjectName("RxMainMenu1");
@@ -84,126 +195,16 @@ void TformMAIN::BuildMenus() {
   Zalogujponownie1 = AddItem(Program1, "Zalogujponownie1", &TformMAIN::Zalogujponownie1Click, Keys(Qt::ALT | Qt::Key_X));
   Wyj1 = AddItem(Program1, "Wyj1", &TformMAIN::Wyj1Click, Keys(Qt::ALT | Qt::Key_Z));
 
-  // Recorder menu.
-  Funkcje1 = AddMenu(RxMainMenu1, "Funkcje1");
+  // The device menus, built from their one table; the collector's memory
+  // bank menu stands beside the collector menu.
+  for (int column = 0; column < kDeviceMenuCount; ++column) {
+    BuildDeviceMenu(column);
+    if (column == kCollectorMenu) BuildCollectorBankMenu();
+  }
   connect(Funkcje1, &QMenu::aboutToShow, this, &TformMAIN::Funkcje1Click);
-  Nowychzapisw1 = AddItem(Funkcje1, "Nowychzapisw1", &TformMAIN::Nowychzapisw1Click, Keys(Qt::Key_F5));
-  Wszystkichrekordw1 = AddItem(Funkcje1, "Wszystkichrekordw1", &TformMAIN::Odczyt1Click);
-  Funkcje1->addSeparator();
-  Odczytpunktw2 = AddMenu(Funkcje1, "Odczytpunktw2");
   connect(Odczytpunktw2, &QMenu::aboutToShow, this, &TformMAIN::Odczytpunktw2Click);
-  Opisw1 = AddItem(Odczytpunktw2, "Opisw1", &TformMAIN::Opisw1Click, Keys(Qt::Key_F11));
-  Edycjaopisw1 = AddItem(Odczytpunktw2, "Edycjaopisw1", &TformMAIN::Edycjaopisw1Click, Keys(Qt::Key_F9));
-  Edycjasystemowych1 = AddItem(Odczytpunktw2, "Edycjasystemowych1", &TformMAIN::Edycjasystemowych1Click);
-  Zapisopisw1 = AddItem(Odczytpunktw2, "Zapisopisw1", &TformMAIN::Zapisopisw1Click);
-  Odczytpunktw2->addSeparator();
-  Eksportdopliku1 = AddItem(Odczytpunktw2, "Eksportdopliku1", &TformMAIN::Eksportdopliku1Click);
-  Importdomy1 = AddItem(Odczytpunktw2, "Importdomy1", &TformMAIN::Importdomy1Click);
-  Datyiczasu1 = AddItem(Funkcje1, "Datyiczasu1", &TformMAIN::Datyiczasu1Click, Keys(Qt::Key_F4));
-  Ustawieniedatyiczasu1 =
-      AddItem(Funkcje1, "Ustawieniedatyiczasu1", &TformMAIN::Ustawieniedatyiczasu1Click, Keys(Qt::Key_F10));
-  Funkcje1->addSeparator();
-  Ustawieniarejestratora1 = AddMenu(Funkcje1, "Ustawieniarejestratora1");
-  mnOdczytUstawien = AddItem(Ustawieniarejestratora1, "mnOdczytUstawien", &TformMAIN::Czytaj1Click);
-  Edytuj2 = AddItem(Ustawieniarejestratora1, "Edytuj2", &TformMAIN::Edytuj2Click);
-  Zapisz2 = AddItem(Ustawieniarejestratora1, "Zapisz2", &TformMAIN::Zapisz2Click);
-  Konfiguracjaczytnika1 = AddItem(Funkcje1, "Konfiguracjaczytnika1", &TformMAIN::Konfiguracjaczytnika1Click);
-  Parametryrejestratora1 = AddMenu(Funkcje1, "Parametryrejestratora1");
-  Czytaj1 = AddItem(Parametryrejestratora1, "Czytaj1", &TformMAIN::Czytaj1Click, Keys(Qt::Key_F12));
-  Edytuj1 = AddItem(Parametryrejestratora1, "Edytuj1", &TformMAIN::Edytuj1Click);
-  Zapisz1 = AddItem(Parametryrejestratora1, "Zapisz1", &TformMAIN::Zapisz1Click);
-  Funkcje1->addSeparator();
-  Programowanie1 = AddItem(Funkcje1, "Programowanie1", &TformMAIN::Programowanie1Click);
-
-  // Collector menu.
-  Kolektor1 = AddMenu(RxMainMenu1, "Kolektor1");
-  Odczytnowychzapisw2 = AddItem(Kolektor1, "Odczytnowychzapisw2", &TformMAIN::Nowychzapisw1Click, Keys(Qt::Key_F5));
-  Odczytwszystkichzapisw2 = AddItem(Kolektor1, "Odczytwszystkichzapisw2", &TformMAIN::Odczyt1Click);
-  Kolektor1->addSeparator();
-  OpisyVXC1 = AddMenu(Kolektor1, "OpisyVXC1");
-  Odczytopisw2 = AddItem(OpisyVXC1, "Odczytopisw2", &TformMAIN::Opisw1Click, Keys(Qt::Key_F11));
-  Edycjaopisw2 = AddItem(OpisyVXC1, "Edycjaopisw2", &TformMAIN::Edycjaopisw1Click, Keys(Qt::Key_F9));
-  Edycjasystemowych2 = AddItem(OpisyVXC1, "Edycjasystemowych2", &TformMAIN::Edycjasystemowych1Click);
-  Zapisopisw2 = AddItem(OpisyVXC1, "Zapisopisw2", &TformMAIN::Zapisopisw1Click);
-  Odczytzegara2 = AddItem(Kolektor1, "Odczytzegara2", &TformMAIN::Datyiczasu1Click, Keys(Qt::Key_F4));
-  Ustawieniezegara2 = AddItem(Kolektor1, "Ustawieniezegara2", &TformMAIN::Ustawieniedatyiczasu1Click, Keys(Qt::Key_F10));
-  Kolektor1->addSeparator();
-  UstawieniaVXC1 = AddMenu(Kolektor1, "UstawieniaVXC1");
-  Odczytustawie2 = AddItem(UstawieniaVXC1, "Odczytustawie2", &TformMAIN::Czytaj1Click);
-  Edycjaustawie2 = AddItem(UstawieniaVXC1, "Edycjaustawie2", &TformMAIN::Edytuj2Click);
-  Zapisustawie2 = AddItem(UstawieniaVXC1, "Zapisustawie2", &TformMAIN::Zapisz2Click);
-  KonfiguracjaVXC1 = AddItem(Kolektor1, "KonfiguracjaVXC1", &TformMAIN::KonfiguracjaVXC1Click);
-  ParametryVXC1 = AddMenu(Kolektor1, "ParametryVXC1");
-  s1 = AddItem(ParametryVXC1, "s1", &TformMAIN::Czytaj1Click, Keys(Qt::Key_F12));
-  Edycjaparametrw1 = AddItem(ParametryVXC1, "Edycjaparametrw1", &TformMAIN::Edytuj1Click);
-  Zapisparametrw1 = AddItem(ParametryVXC1, "Zapisparametrw1", &TformMAIN::Zapisz1Click);
-  Kolektor1->addSeparator();
-  Programowanie2 = AddItem(Kolektor1, "Programowanie2", &TformMAIN::Programowanie1Click);
-
-  // Collector memory bank.
-  Rejestrator1 = AddMenu(RxMainMenu1, "Rejestrator1");
-  connect(Rejestrator1, &QMenu::aboutToShow, this, &TformMAIN::Rejestrator1Click);
-  mnWybrGrupa = AddItem(Rejestrator1, "mnWybrGrupa", &TformMAIN::mnWybrGrupaClick);
-  Rejestrator1->addSeparator();
-  Zapispunktw = AddItem(Rejestrator1, "Zapispunktw", &TformMAIN::ZapispunktwClick);
-  Odczytpunktw = AddItem(Rejestrator1, "Odczytpunktw", &TformMAIN::OdczytpunktwClick);
-  Zapisstringow = AddItem(Rejestrator1, "Zapisstringow", &TformMAIN::ZapisstringowClick);
-  Odczytstringw = AddItem(Rejestrator1, "Odczytstringw", &TformMAIN::OdczytstringwClick);
-  Zapisharmonogramw = AddItem(Rejestrator1, "Zapisharmonogramw", &TformMAIN::ZapisharmonogramwClick);
-  Odczytharmonogramw = AddItem(Rejestrator1, "Odczytharmonogramw", &TformMAIN::OdczytharmonogramwClick);
-
-  // Adapter menu.
-  Przystawka1 = AddMenu(RxMainMenu1, "Przystawka1");
-  Odczytnowychzapisw1 = AddItem(Przystawka1, "Odczytnowychzapisw1", &TformMAIN::Nowychzapisw1Click, Keys(Qt::Key_F5));
-  Odczytwszystkichzapisw1 = AddItem(Przystawka1, "Odczytwszystkichzapisw1", &TformMAIN::Odczyt1Click);
-  Przystawka1->addSeparator();
-  OpisyVXA1 = AddMenu(Przystawka1, "OpisyVXA1");
-  Odczytopisw1 = AddItem(OpisyVXA1, "Odczytopisw1", &TformMAIN::Opisw1Click, Keys(Qt::Key_F11));
-  Edycjaopisw3 = AddItem(OpisyVXA1, "Edycjaopisw3", &TformMAIN::Edycjaopisw1Click, Keys(Qt::Key_F9));
-  Edycjasystemowych3 = AddItem(OpisyVXA1, "Edycjasystemowych3", &TformMAIN::Edycjasystemowych1Click);
-  Zapisopisw3 = AddItem(OpisyVXA1, "Zapisopisw3", &TformMAIN::Zapisopisw1Click);
-  Odczytzegara1 = AddItem(Przystawka1, "Odczytzegara1", &TformMAIN::Datyiczasu1Click, Keys(Qt::Key_F4));
-  Ustawieniezegara1 = AddItem(Przystawka1, "Ustawieniezegara1", &TformMAIN::Ustawieniedatyiczasu1Click, Keys(Qt::Key_F10));
-  Przystawka1->addSeparator();
-  Warunki1 = AddItem(Przystawka1, "Warunki1", &TformMAIN::Warunki1Click);
-  UstawieniaVXA1 = AddMenu(Przystawka1, "UstawieniaVXA1");
-  Odczytustawie1 = AddItem(UstawieniaVXA1, "Odczytustawie1", &TformMAIN::Czytaj1Click);
-  Edycjaustawie1 = AddItem(UstawieniaVXA1, "Edycjaustawie1", &TformMAIN::Edytuj2Click);
-  Zapisustawie1 = AddItem(UstawieniaVXA1, "Zapisustawie1", &TformMAIN::Zapisz2Click);
-  Konf1 = AddItem(Przystawka1, "Konf1", &TformMAIN::Konf1Click);
-  Konfiguracjawej1 = AddItem(Przystawka1, "Konfiguracjawej1", &TformMAIN::Konfiguracjawej1Click);
-  Konfigurajawyj1 = AddItem(Przystawka1, "Konfigurajawyj1", &TformMAIN::Konfigurajawyj1Click);
-  ParametryVXA1 = AddMenu(Przystawka1, "ParametryVXA1");
-  OdczytparametrowVXA1 = AddItem(ParametryVXA1, "OdczytparametrowVXA1", &TformMAIN::Czytaj1Click);
-  EdycjaparametrowVXA1 = AddItem(ParametryVXA1, "EdycjaparametrowVXA1", &TformMAIN::Edytuj1Click);
-  ZapisparametrowVXA1 = AddItem(ParametryVXA1, "ZapisparametrowVXA1", &TformMAIN::Zapisz1Click);
-  ParametryVXA1->menuAction()->setVisible(false);
-  Przystawka1->addSeparator();
-  Programowanie3 = AddItem(Przystawka1, "Programowanie3", &TformMAIN::Programowanie1Click);
-
-  // Seal menu.
-  mPLOMBA = AddMenu(RxMainMenu1, "mPLOMBA");
-  a2 = AddItem(mPLOMBA, "a2", &TformMAIN::Nowychzapisw1Click, Keys(Qt::Key_F5));
-  a3 = AddItem(mPLOMBA, "a3", &TformMAIN::Odczyt1Click);
-  mPLOMBA->addSeparator();
-  a8 = AddMenu(mPLOMBA, "a8");
   connect(a8, &QMenu::aboutToShow, this, &TformMAIN::Odczytpunktw2Click);
-  b1 = AddItem(a8, "b1", &TformMAIN::Opisw1Click, Keys(Qt::Key_F11));
-  b2 = AddItem(a8, "b2", &TformMAIN::Edycjaopisw1Click, Keys(Qt::Key_F9));
-  b3 = AddItem(a8, "b3", &TformMAIN::Edycjasystemowych1Click);
-  b4 = AddItem(a8, "b4", &TformMAIN::Zapisopisw1Click);
-  a4 = AddItem(mPLOMBA, "a4", &TformMAIN::Datyiczasu1Click, Keys(Qt::Key_F4));
-  a5 = AddItem(mPLOMBA, "a5", &TformMAIN::Ustawieniedatyiczasu1Click, Keys(Qt::Key_F10));
-  mPLOMBA->addSeparator();
-  UstawieniaPlomby1 = AddMenu(mPLOMBA, "UstawieniaPlomby1");
-  b5 = AddItem(UstawieniaPlomby1, "b5", &TformMAIN::Czytaj1Click);
-  b6 = AddItem(UstawieniaPlomby1, "b6", &TformMAIN::Edytuj2Click);
-  b7 = AddItem(UstawieniaPlomby1, "b7", &TformMAIN::Zapisz2Click);
-  a10 = AddItem(mPLOMBA, "a10", &TformMAIN::Konfiguracjaczytnika1Click);
-  a11 = AddMenu(mPLOMBA, "a11");
-  b8 = AddItem(a11, "b8", &TformMAIN::Czytaj1Click, Keys(Qt::Key_F12));
-  b9 = AddItem(a11, "b9", &TformMAIN::Edytuj1Click);
-  b10 = AddItem(a11, "b10", &TformMAIN::Zapisz1Click);
+  ParametryVXA1->menuAction()->setVisible(false);
 
   Grupy2 = AddMenu(RxMainMenu1, "Grupy2");
   Grupy1 = AddItem(Grupy2, "Grupy1", &TformMAIN::Grupy1Click, Keys(Qt::Key_F3));
@@ -439,7 +440,7 @@ void TformMAIN::ApplyMenuStates(const std::vector<data::MenuItemState>& states) 
 }
 
 void TformMAIN::AdaptLoanItems(int mode, bool atStart) {
-  const bool seals = mode == 5;
+  const bool seals = mode == data::kModeSeal;
   for (QAction* item : {Raportwypoycze1, Rapprzekwyp, Raportbdwwobchodachwypoyczeniowych1}) item->setVisible(!seals);
   loanCaption_ = !seals ? LoanCaption::Lendings : atStart ? LoanCaption::SealsFromTable : LoanCaption::SealsFixed;
   ApplyLoanCaption();

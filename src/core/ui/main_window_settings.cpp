@@ -38,8 +38,9 @@ void TformMAIN::LoadSettingsAtCreate() {
 }
 
 // The settings dialog's keys (export folder, report defaults, colours,
-// device address, clock difference, language). Call point: the settings
-// dialog, created right after this window, takes this load over.
+// device address, clock difference, language), read here so that the
+// session holds them before the settings dialog, created right after this
+// window, loads its controls from the same file.
 void TformMAIN::LoadSettingsDialogSettings(const platform::ini::IniFile& ini) {
   FSession.settings.options = core::LoadOptionSettings(ini, FAppDir);
 }

@@ -26,6 +26,11 @@
 //
 // Blanks cannot start or end a value in this format (Windows trims them too),
 // and a value cannot hold a line break: see StoresExactly.
+//
+// Errors: reading never fails (a missing file reads as empty, an unreadable
+// one too, with ErrorText() set); Save returns false with the system's text
+// and leaves
+// the old file as it was.
 
 #include <QByteArray>
 #include <QString>

@@ -19,6 +19,9 @@
 //
 // Lookup: the text of the active language; when that is empty, the Polish
 // text; a key the table does not hold gives "".
+//
+// Errors: none at run time; a key a table lacks gives "" (and is recorded,
+// so that tests fail on it), a language a table lacks gives the Polish text.
 
 #include <QHash>
 #include <QObject>

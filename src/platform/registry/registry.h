@@ -12,6 +12,9 @@
 //   QString port = reg.ReadString("Software\\Dornik\\ComPort", "Port").trimmed();
 //   reg.WriteString("Software\\Dornik\\ComPort", "Port", "COM1");
 //   reg.Save();
+//
+// Errors: as the profile files: reading never fails, Save returns false with
+// the system's text.
 
 #include <QString>
 #include <QStringList>

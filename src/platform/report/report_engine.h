@@ -15,6 +15,10 @@
 //   if (!engine.LoadFromFile(dir + "/zd_pelny.fr3", &error) || !ShowPreview(engine, this, &error))
 //     ShowMessage(..., error);
 //   ShowDesigner(engine, this);
+//
+// Errors: loading, preparing and export return false (or nothing) with the
+// message in *error; expression and template faults are ReportError inside
+// the engine and never leave it.
 
 #include <QString>
 #include <QStringList>

@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/serial/port_name.h"
 #include "platform/serial/serial_line.h"
 
 namespace platform::serial {
@@ -55,7 +56,7 @@ class ComPort {
   SerialLine& Line() { return line_; }
 
  private:
-  QString port_ = QStringLiteral("COM1");
+  QString port_ = QString::fromLatin1(kDefaultPortName);
   LineSettings settings_;
   ReadTimeouts timeouts_;
   std::function<void(ComPort&)> afterOpen_;

@@ -6,6 +6,9 @@
 
 namespace platform::serial {
 
+// The port of a setup that names none.
+inline constexpr const char* kDefaultPortName = "COM1";
+
 // A name that starts with "/" is a device path and used as given (so a
 // pseudo-terminal works); "COMn" (any letter case, blanks around ignored,
 // n >= 1) is /dev/ttyS(n-1); any other name means COM1, /dev/ttyS0.

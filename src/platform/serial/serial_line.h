@@ -8,6 +8,10 @@
 // The descriptor is opened with O_NOCTTY (a device must never become the
 // program's controlling terminal) and locked with flock, so that two objects
 // of the program cannot talk on one line at once.
+//
+// Errors: nothing throws. Open returns false and keeps the system's text in
+// ErrorText(); reads and writes return what they moved, so a short count is
+// the caller's time-out or failure.
 
 #include <QString>
 #include <chrono>

@@ -2,6 +2,9 @@
 // The one place that shows message boxes and runs modal dialogs, so that
 // tests can answer them: a test installs a Responder, which records every box
 // and gives queued answers instead of showing anything.
+//
+// Errors: none; a box or dialog asked for with no responder installed is
+// shown for real.
 
 #include <QString>
 #include <QStringList>

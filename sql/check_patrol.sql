@@ -800,14 +800,16 @@ BEGIN
   SUSPEND;
 
   /* Readings inside the round of points the schedule does not name: points
-     from code 32 and the system events a guard can cause on the way. */
+     from code 32 and the system events a guard can cause on the way. The
+     statuses are cast to VARCHAR: two text literals make a CHAR of the
+     longer one's length, which would pad "X" to "X ". */
   SPOZNIENIE = 0;
   FOR SELECT K.K_KODKARTY, K.K_NAZWA, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.K_WSKAZNIK,
              IIF(K.K_KODKARTY >= 32
                  AND EXISTS (SELECT 1 FROM INFO I
                              WHERE I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
                                AND I.I_GRUPA = :GRUPA_ID AND TRIM(I.I_INCYDENT) = 'T'),
-                 'XI', 'X')
+                 CAST('XI' AS VARCHAR(2)), CAST('X' AS VARCHAR(2)))
       FROM KARTA K
       WHERE K.K_CZYTNIK = :CZYTNIK_NR AND K.KARTA_ID > :ID_MIN AND K.KARTA_ID < :ID_MAX
         AND (K.K_KODKARTY + 0 >= 32 OR K.K_KODKARTY + 0 IN (3, 6, 7, 9, 10, 15, 16, 17, 18))

@@ -167,6 +167,39 @@ TEST_F(PatrolTest, AStartWhileARoundIsOpenInterruptsIt) {
   EXPECT_EQ(rows[4].value(0).toInt(), kOtherRound);
 }
 
+// The status column as its bytes: a shorter status must not come back
+// padded with blanks to the length of a longer one.
+TEST_F(PatrolTest, StatusesComeBackExactlyAsWritten) {
+  ScheduleOne(5, 5);
+  const int two = Schedule(kGroup, 2);
+  Element(two, kB, 1, 0);
+  const auto round = [&](int hour, const std::vector<Reading>& readings, int endMinute) {
+    Read(kDevice, kRound, At(2, hour, 0), 0);
+    for (const Reading& r : readings) Read(kDevice, r.code, At(2, hour, r.minute), r.indicator);
+    Read(kDevice, kRound, At(2, hour, endMinute), 1);
+  };
+  // A missed point, a point outside the schedule, an incident point and a
+  // late point.
+  round(10, {{kA, 5}, {kStranger, 6}, {kIncident, 7}, {kC, 15}}, 20);
+  round(11, {{kA, 1}, {kB, 12}, {kC, 17}}, 22);  // early, then late
+  round(12, {{kA, 5}, {kB, 10}, {kC, 15}}, 20);  // correct
+  // Interrupted by a round of schedule 2, which then completes.
+  Read(kDevice, kRound, At(2, 13, 0), 0);
+  Read(kDevice, kA, At(2, 13, 5));
+  Read(kDevice, kOtherRound, At(2, 13, 10), 0);
+  Read(kDevice, kB, At(2, 13, 12));
+  Read(kDevice, kOtherRound, At(2, 13, 20), 1);
+
+  std::vector<QByteArray> statuses;
+  for (const auto& row : db().Select("select status from harmonogramy(:P0, :P1, :P2)",
+                                     {kDevice, At(2, 0, 0), At(2, 23, 59)}))
+    statuses.push_back(row.value(0).toByteArray());
+  EXPECT_EQ(statuses, (std::vector<QByteArray>{"3", "P", "X", "XI", "OW", "0",   //
+                                               "2", "OS", "OW", "0",             //
+                                               "OK", "0",                        //
+                                               "Y", "P", "P", "Y", "OK", "0"}));
+}
+
 TEST_F(PatrolTest, ReadingsThatStartOrEndNoRoundAreIgnored) {
   ScheduleOne(0, 0);
   Schedule(kGroup, 2, 0, 0, /*blanked=*/true);

@@ -250,6 +250,59 @@ TEST_F(PatrolTest, OneRoundOnItsOwnLeavesItsRowsAndCountsInTheScratchTables) {
             (Lines{"41 2", "42 1"}));
 }
 
+// After a whole check the scratch tables hold what PUNKTY_OBCHODU left for
+// the last round examined: its rows and the counters of its schedule.
+class ScratchAfterCheckTest : public PatrolTest {
+ protected:
+  Lines ScratchRows() {
+    return Rows("select * from sys_punkty_obchodu order by kolejnosc, punkt", {},
+                {"PUNKT", "STATUS", "KOLEJNOSC", "CZAS_ZDARZENIA"});
+  }
+  Lines Counters() {
+    return Rows("select punkt, ile_razy from pomocnicza order by punkt", {}, {"PUNKT", "ILE_RAZY"});
+  }
+  void CheckWhole(const QByteArray& sql) {
+    db().Select(sql, {At(2, 0, 0), At(2, 23, 59)});
+  }
+};
+
+TEST_F(ScratchAfterCheckTest, TheLastCompletedRoundOfTheLastDeviceWithRounds) {
+  ScheduleOne(0, 0);
+  const int two = Schedule(kGroup, 2);
+  Element(two, kB, 1, 0);
+  Device(102, kGroup);  // no readings: it leaves the tables alone
+  Read(kDevice, kRound, At(2, 10, 0), 0);
+  Read(kDevice, kA, At(2, 10, 5));
+  Read(kDevice, kB, At(2, 10, 10));
+  Read(kDevice, kC, At(2, 10, 15));
+  Read(kDevice, kRound, At(2, 10, 20), 1);
+  Read(kDevice, kOtherRound, At(2, 11, 0), 0);
+  Read(kDevice, kA, At(2, 11, 2));
+  Read(kDevice, kOtherRound, At(2, 11, 10), 1);
+  CheckWhole("select * from harmonogram_grupa(:P0, :P1, 1, -1)");
+  // B missed (no arrival before it), the end row, A outside schedule 2.
+  EXPECT_EQ(ScratchRows(), (Lines{"41 X 2 11:02", "42 P 2 -", "42 zakonczenie 2 -"}));
+  EXPECT_EQ(db().Value("select status from sys_punkty_obchodu where punkt = 41").toByteArray(), "X");
+  EXPECT_EQ(Counters(), Lines{"42 1"});
+}
+
+TEST_F(ScratchAfterCheckTest, AnInterruptedRoundFollowedByOneStillOpen) {
+  ScheduleOne(0, 0);
+  const int two = Schedule(kGroup, 2);
+  Element(two, kB, 1, 0);
+  Element(two, kB, 2, 0);
+  Read(kDevice, kRound, At(2, 9, 0), 0);
+  Read(kDevice, kRound, At(2, 9, 20), 1);
+  Read(kDevice, kOtherRound, At(2, 10, 0), 0);
+  Read(kDevice, kB, At(2, 10, 5));
+  Read(kDevice, kRound, At(2, 10, 10), 0);  // interrupts, and stays open
+  Read(kDevice, kA, At(2, 10, 15));
+  CheckWhole("select * from harmonogramy_czytnik(101, :P0, :P1, 0)");
+  // The second B of schedule 2 is missed in the interrupted round.
+  EXPECT_EQ(ScratchRows(), (Lines{"42 P 3 10:05", "42 zakonczenie 3 10:05"}));
+  EXPECT_EQ(Counters(), Lines{"42 2"});
+}
+
 // A validity range on Mondays 08:00 to 12:00 with 10 minutes of tolerance at
 // either end: the start row's range position, negated when the start was
 // measured from the beginning of the range.

@@ -627,8 +627,8 @@ END^
    ID_MIN and ID_MAX) against schedule HARMON_ID: element rows of points
    reached wrongly or missed, a "zakonczenie" row carrying the end lateness,
    and rows of readings outside the schedule. Writes nothing: the patrol
-   check reads these rows once, sorted, while PUNKTY_OBCHODU also keeps them
-   in the scratch tables. */
+   check reads these rows once per round, sorted, and fills the scratch
+   tables through PUNKTY_OBCHODU for its last round only. */
 CREATE OR ALTER PROCEDURE PUNKTY_OBCHODU_WIERSZE (
   HARMON_ID INTEGER,
   CZYTNIK_NR INTEGER,
@@ -800,14 +800,16 @@ BEGIN
   SUSPEND;
 
   /* Readings inside the round of points the schedule does not name: points
-     from code 32 and the system events a guard can cause on the way. */
+     from code 32 and the system events a guard can cause on the way. The
+     statuses are cast to VARCHAR: two text literals make a CHAR of the
+     longer one's length, which would pad "X" to "X ". */
   SPOZNIENIE = 0;
   FOR SELECT K.K_KODKARTY, K.K_NAZWA, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.K_WSKAZNIK,
              IIF(K.K_KODKARTY >= 32
                  AND EXISTS (SELECT 1 FROM INFO I
                              WHERE I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
                                AND I.I_GRUPA = :GRUPA_ID AND TRIM(I.I_INCYDENT) = 'T'),
-                 'XI', 'X')
+                 CAST('XI' AS VARCHAR(2)), CAST('X' AS VARCHAR(2)))
       FROM KARTA K
       WHERE K.K_CZYTNIK = :CZYTNIK_NR AND K.KARTA_ID > :ID_MIN AND K.KARTA_ID < :ID_MAX
         AND (K.K_KODKARTY + 0 >= 32 OR K.K_KODKARTY + 0 IN (3, 6, 7, 9, 10, 15, 16, 17, 18))
@@ -875,7 +877,9 @@ END^
    its start row, its element rows and its end row; an interrupted round is
    reported when the next start is met. Every row of a round carries the
    KARTA_ID of the round's start in POCZATEKID, so that restricting the rows
-   to a person's readings keeps or drops whole rounds. */
+   to a person's readings keeps or drops whole rounds. Afterwards the scratch
+   tables hold the rows and counters of the last round examined, as
+   PUNKTY_OBCHODU leaves them. */
 CREATE OR ALTER PROCEDURE HARMONOGRAMY (
   I_CZYTNIK_NR INTEGER,
   I_DATA_OD TIMESTAMP,
@@ -946,6 +950,16 @@ AS
   DECLARE VARIABLE V_P_CZAS TIME;
   DECLARE VARIABLE V_P_WSK INTEGER;
   DECLARE VARIABLE V_PIERWSZY_WIERSZ SMALLINT;
+  /* the last round examined, for the scratch tables */
+  DECLARE VARIABLE V_O_H_ID INTEGER;
+  DECLARE VARIABLE V_O_S_DATA DATE;
+  DECLARE VARIABLE V_O_S_CZAS TIME;
+  DECLARE VARIABLE V_O_K_DATA DATE;
+  DECLARE VARIABLE V_O_K_CZAS TIME;
+  DECLARE VARIABLE V_O_TOL INTEGER;
+  DECLARE VARIABLE V_O_S_ID INTEGER;
+  DECLARE VARIABLE V_O_K_ID INTEGER;
+  DECLARE VARIABLE V_WIERSZE INTEGER;
 BEGIN
   CZYTNIK_NO = I_CZYTNIK_NR;
   ZAKRES_OD = I_DATA_OD;
@@ -1021,6 +1035,14 @@ BEGIN
           SUSPEND;
 
           V_TOL = IIF(V_S_H_NR <= 16, V_TOL_DOMYSLNA, V_S_H_TOL);
+          V_O_H_ID = V_S_H_ID;
+          V_O_S_DATA = V_S_DATA;
+          V_O_S_CZAS = V_S_CZAS;
+          V_O_K_DATA = V_DATA;
+          V_O_K_CZAS = V_CZAS;
+          V_O_TOL = V_TOL;
+          V_O_S_ID = V_S_ID;
+          V_O_K_ID = V_ID;
           GRANICZNY = 0;
           FOR SELECT PUNKT, NAZWA_PUNKTU, STATUS, SPOZNIENIE, DATA_ZDARZENIA,
                      CZAS_ZDARZENIA, WIELOKROTNY
@@ -1066,6 +1088,14 @@ BEGIN
       NR_OBCHODU = V_KOD;
       NAZWA_OBCHODU = V_NAZWA;
       V_TOL = IIF(V_S_H_NR <= 16, V_TOL_DOMYSLNA, V_S_H_TOL);
+      V_O_H_ID = V_S_H_ID;
+      V_O_S_DATA = V_S_DATA;
+      V_O_S_CZAS = V_S_CZAS;
+      V_O_K_DATA = V_DATA;
+      V_O_K_CZAS = V_CZAS;
+      V_O_TOL = V_TOL;
+      V_O_S_ID = V_S_ID;
+      V_O_K_ID = V_ID;
 
       SELECT ORESULT FROM ODCZYTWZAKRESIE_TOLER(:V_S_DATA + :V_S_CZAS, :V_S_H_ID)
       INTO :V_W_ZAKRESIE;
@@ -1141,6 +1171,14 @@ BEGIN
       SUSPEND;
     END
   END
+
+  /* The rounds were compared without writing; the scratch tables get the
+     rows and counters of the last round examined once, at the end. */
+  IF (V_O_H_ID IS NOT NULL) THEN
+    SELECT COUNT(*)
+    FROM PUNKTY_OBCHODU(:V_O_H_ID, :I_CZYTNIK_NR, :V_O_S_DATA, :V_O_S_CZAS, :V_O_K_DATA,
+                        :V_O_K_CZAS, :V_O_TOL, :V_GRUPA, :V_O_S_ID, :V_O_K_ID)
+    INTO :V_WIERSZE;
 END^
 
 /* HARMONOGRAMY with the schedule name cut to the 30 characters of this

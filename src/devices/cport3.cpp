@@ -1,6 +1,7 @@
 #include "devices/cport3.h"
 
 #include <algorithm>
+#include <array>
 
 #include "devices/device_model_file.h"
 #include "platform/serial/com_port.h"
@@ -42,6 +43,42 @@ void TCport3::PurgeInput() {
   sent_.clear();
 }
 
+void TCport3::BeginExchange() {
+  if (!quietBeforeExchange_) return;
+  WaitForQuietLine();
+  quietBeforeExchange_ = false;
+  quietBeforeRequest_ = false;
+}
+
+void TCport3::BeginRequest() {
+  if (quietBeforeRequest_) WaitForQuietLine();
+  quietBeforeRequest_ = false;
+  PurgeInput();
+}
+
+void TCport3::NoteUnanswered() {
+  quietBeforeRequest_ = true;
+  quietBeforeExchange_ = true;
+}
+
+void TCport3::WaitForQuietLine() {
+  const auto delay = std::chrono::milliseconds(std::max(0, answerDelayMs_));
+  // A line that never falls quiet (noise, a device talking on its own) is
+  // given ten answer delays; the purge before the request drops the rest.
+  const auto giveUpAt = SerialLine::Clock::now() + 10 * delay;
+  std::array<char, 100> dropped;
+  while (line_.IsOpen()) {
+    const int got = line_.ReadAvailable(dropped.data(), static_cast<int>(dropped.size()));
+    if (got < 0) return;  // the line has failed: nothing more will come
+    const auto now = SerialLine::Clock::now();
+    // Bytes already queued count as just received: when they came is unknown.
+    if (got > 0) lastReceived_ = now;
+    const auto quietAt = lastReceived_ + delay;
+    if (now >= quietAt || now >= giveUpAt) return;
+    if (got == 0) line_.WaitReadable(std::min(quietAt, giveUpAt));
+  }
+}
+
 QByteArray TCport3::Echo() const {
   const qsizetype start = sent_.indexOf(static_cast<char>(kFrameStart));
   return start < 0 ? QByteArray() : sent_.mid(start);
@@ -61,6 +98,7 @@ void TCport3::ReadReply(quint8 requestLength) {
   for (;;) {
     const int got = line_.ReadAvailable(buffer_.data() + count, kCapacity - count);
     if (got < 0) break;  // the line has failed: nothing more will come
+    if (got > 0) lastReceived_ = SerialLine::Clock::now();
     count += got;
     if (count > 0) {
       const int r = FindReplyStart(buffer_, requestLength, echo).start;

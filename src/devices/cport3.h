@@ -9,6 +9,12 @@
 // checksum has come, and never later than the delay after the last byte of
 // the request. What has not come by then is missed and the exchange's retry
 // covers it.
+//
+// A missed reply may still be on its way, and a reply is accepted by its
+// address alone: a late reply to one request at address 0 (clock, status,
+// reading mode, setup) would pass for the answer to the next. So after an
+// attempt without a valid reply the next request, and the first request of
+// the next exchange, wait until the line has been quiet for the answer delay.
 
 #include <QByteArray>
 #include <QString>
@@ -57,6 +63,14 @@ class TCport3 {
   // Drops what was received and not read (late bytes of an earlier attempt)
   // and starts a new request.
   void PurgeInput();
+  // Before an exchange: waits for a quiet line when an attempt of the
+  // previous exchange got no valid reply.
+  void BeginExchange();
+  // Before each request: waits for a quiet line when the last attempt got no
+  // valid reply, then drops what is queued (PurgeInput).
+  void BeginRequest();
+  // An attempt got no valid reply: its answer may still come.
+  void NoteUnanswered();
   // Reads the reply to the request just written (data length L) and moves
   // it to the front of the buffer (see FindReplyStart).
   void ReadReply(quint8 requestLength);
@@ -70,6 +84,10 @@ class TCport3 {
   quint32 BytesRead() const { return bytesRead_; }
 
  private:
+  // Waits until no byte has come for the answer delay, counted from the last
+  // byte received (a line silent that long costs no wait), dropping what
+  // comes meanwhile.
+  void WaitForQuietLine();
   void Refresh() const {
     if (refresh_) refresh_();
   }
@@ -86,6 +104,9 @@ class TCport3 {
   quint32 bytesRead_ = 0;
   QByteArray sent_;  // the request written since the last reply was read
   platform::serial::SerialLine::Clock::time_point lastWrite_{};
+  platform::serial::SerialLine::Clock::time_point lastReceived_{};
+  bool quietBeforeRequest_ = false;
+  bool quietBeforeExchange_ = false;
 };
 
 }  // namespace devices

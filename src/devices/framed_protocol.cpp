@@ -22,12 +22,13 @@ bool AttemptSeries(TCport3& port, int attempts, int deviceNumber, TDeviceFrame& 
   frame.checksum = FrameChecksum(frame, deviceNumber);
   const QByteArray request = RequestBytes(frame, deviceNumber);
   for (int attempt = 0; attempt < attempts; ++attempt) {
-    // Bytes still queued from an earlier attempt (a reply that came after
-    // its delay) must not be read as the answer to this one.
-    port.PurgeInput();
+    // Bytes of an earlier attempt (a reply that came after its delay) must
+    // not be read as the answer to this one.
+    port.BeginRequest();
     for (char b : request) port.WriteByte(static_cast<quint8>(b));
     port.ReadReply(frame.length);
     if (port.CheckReply(frame)) return true;
+    port.NoteUnanswered();
   }
   return false;
 }
@@ -38,6 +39,7 @@ bool ExchangeFrame(TCport3& port, ProtocolSettings& settings, TDeviceFrame& fram
   // A length the frame cannot carry would send bytes from beyond the data.
   if (frame.length > kMaxFrameData) return false;
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  port.BeginExchange();
   const int number = settings.DeviceNumber & 3;
   const int first = settings.DeviceNumberFallback ? 0 : number;
   if (AttemptSeries(port, settings.RetryCount, first, frame)) return true;

@@ -88,6 +88,7 @@ TEST_F(LanguagesAndHelpTest, AKeyWithoutTextInTheActiveLanguageShowsThePolishOne
   EXPECT_EQ(window->Text("IDS_562"), "(poniżej 2.01)");
   EXPECT_EQ(window->Text("IDS_53"), "Admin only");
   EXPECT_EQ(window->Text("IDS_999999"), "");
+  platform::lang::ClearMissingKeys();  // asked for on purpose
 }
 
 // The texts of one language in a table file, by key, as the file has them

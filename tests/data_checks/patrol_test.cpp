@@ -167,6 +167,39 @@ TEST_F(PatrolTest, AStartWhileARoundIsOpenInterruptsIt) {
   EXPECT_EQ(rows[4].value(0).toInt(), kOtherRound);
 }
 
+// The status column as its bytes: a shorter status must not come back
+// padded with blanks to the length of a longer one.
+TEST_F(PatrolTest, StatusesComeBackExactlyAsWritten) {
+  ScheduleOne(5, 5);
+  const int two = Schedule(kGroup, 2);
+  Element(two, kB, 1, 0);
+  const auto round = [&](int hour, const std::vector<Reading>& readings, int endMinute) {
+    Read(kDevice, kRound, At(2, hour, 0), 0);
+    for (const Reading& r : readings) Read(kDevice, r.code, At(2, hour, r.minute), r.indicator);
+    Read(kDevice, kRound, At(2, hour, endMinute), 1);
+  };
+  // A missed point, a point outside the schedule, an incident point and a
+  // late point.
+  round(10, {{kA, 5}, {kStranger, 6}, {kIncident, 7}, {kC, 15}}, 20);
+  round(11, {{kA, 1}, {kB, 12}, {kC, 17}}, 22);  // early, then late
+  round(12, {{kA, 5}, {kB, 10}, {kC, 15}}, 20);  // correct
+  // Interrupted by a round of schedule 2, which then completes.
+  Read(kDevice, kRound, At(2, 13, 0), 0);
+  Read(kDevice, kA, At(2, 13, 5));
+  Read(kDevice, kOtherRound, At(2, 13, 10), 0);
+  Read(kDevice, kB, At(2, 13, 12));
+  Read(kDevice, kOtherRound, At(2, 13, 20), 1);
+
+  std::vector<QByteArray> statuses;
+  for (const auto& row : db().Select("select status from harmonogramy(:P0, :P1, :P2)",
+                                     {kDevice, At(2, 0, 0), At(2, 23, 59)}))
+    statuses.push_back(row.value(0).toByteArray());
+  EXPECT_EQ(statuses, (std::vector<QByteArray>{"3", "P", "X", "XI", "OW", "0",   //
+                                               "2", "OS", "OW", "0",             //
+                                               "OK", "0",                        //
+                                               "Y", "P", "P", "Y", "OK", "0"}));
+}
+
 TEST_F(PatrolTest, ReadingsThatStartOrEndNoRoundAreIgnored) {
   ScheduleOne(0, 0);
   Schedule(kGroup, 2, 0, 0, /*blanked=*/true);
@@ -215,6 +248,59 @@ TEST_F(PatrolTest, OneRoundOnItsOwnLeavesItsRowsAndCountsInTheScratchTables) {
   EXPECT_EQ(Rows("select * from sys_punkty_obchodu", {}, columns), rows);
   EXPECT_EQ(Rows("select punkt, ile_razy from pomocnicza order by punkt", {}, {"PUNKT", "ILE_RAZY"}),
             (Lines{"41 2", "42 1"}));
+}
+
+// After a whole check the scratch tables hold what PUNKTY_OBCHODU left for
+// the last round examined: its rows and the counters of its schedule.
+class ScratchAfterCheckTest : public PatrolTest {
+ protected:
+  Lines ScratchRows() {
+    return Rows("select * from sys_punkty_obchodu order by kolejnosc, punkt", {},
+                {"PUNKT", "STATUS", "KOLEJNOSC", "CZAS_ZDARZENIA"});
+  }
+  Lines Counters() {
+    return Rows("select punkt, ile_razy from pomocnicza order by punkt", {}, {"PUNKT", "ILE_RAZY"});
+  }
+  void CheckWhole(const QByteArray& sql) {
+    db().Select(sql, {At(2, 0, 0), At(2, 23, 59)});
+  }
+};
+
+TEST_F(ScratchAfterCheckTest, TheLastCompletedRoundOfTheLastDeviceWithRounds) {
+  ScheduleOne(0, 0);
+  const int two = Schedule(kGroup, 2);
+  Element(two, kB, 1, 0);
+  Device(102, kGroup);  // no readings: it leaves the tables alone
+  Read(kDevice, kRound, At(2, 10, 0), 0);
+  Read(kDevice, kA, At(2, 10, 5));
+  Read(kDevice, kB, At(2, 10, 10));
+  Read(kDevice, kC, At(2, 10, 15));
+  Read(kDevice, kRound, At(2, 10, 20), 1);
+  Read(kDevice, kOtherRound, At(2, 11, 0), 0);
+  Read(kDevice, kA, At(2, 11, 2));
+  Read(kDevice, kOtherRound, At(2, 11, 10), 1);
+  CheckWhole("select * from harmonogram_grupa(:P0, :P1, 1, -1)");
+  // B missed (no arrival before it), the end row, A outside schedule 2.
+  EXPECT_EQ(ScratchRows(), (Lines{"41 X 2 11:02", "42 P 2 -", "42 zakonczenie 2 -"}));
+  EXPECT_EQ(db().Value("select status from sys_punkty_obchodu where punkt = 41").toByteArray(), "X");
+  EXPECT_EQ(Counters(), Lines{"42 1"});
+}
+
+TEST_F(ScratchAfterCheckTest, AnInterruptedRoundFollowedByOneStillOpen) {
+  ScheduleOne(0, 0);
+  const int two = Schedule(kGroup, 2);
+  Element(two, kB, 1, 0);
+  Element(two, kB, 2, 0);
+  Read(kDevice, kRound, At(2, 9, 0), 0);
+  Read(kDevice, kRound, At(2, 9, 20), 1);
+  Read(kDevice, kOtherRound, At(2, 10, 0), 0);
+  Read(kDevice, kB, At(2, 10, 5));
+  Read(kDevice, kRound, At(2, 10, 10), 0);  // interrupts, and stays open
+  Read(kDevice, kA, At(2, 10, 15));
+  CheckWhole("select * from harmonogramy_czytnik(101, :P0, :P1, 0)");
+  // The second B of schedule 2 is missed in the interrupted round.
+  EXPECT_EQ(ScratchRows(), (Lines{"42 P 3 10:05", "42 zakonczenie 3 10:05"}));
+  EXPECT_EQ(Counters(), Lines{"42 2"});
 }
 
 // A validity range on Mondays 08:00 to 12:00 with 10 minutes of tolerance at

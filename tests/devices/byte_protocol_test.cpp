@@ -236,6 +236,7 @@ TEST(ByteProtocolWithoutPort, RecordsAreNotTransferredAndTheProgramSaysSo) {
   ReadByteRecord(count, record);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(WriteByteRecord(EndByteRecord()), 0);
-  EXPECT_EQ(responder.Messages().size(), 2u);
+  ASSERT_EQ(responder.Messages().size(), 2u);
+  EXPECT_EQ(responder.Messages()[0].text, QString::fromUtf8("Zapomniałeś ustawić zmienną CzytnikComPort :)"));
   EXPECT_EQ(SendCommandByte(9), 0);
 }

@@ -158,6 +158,29 @@ TEST_F(FramedExchange, BytesLeftFromAnEarlierExchangeAreDroppedBeforeTheNext) {
   EXPECT_EQ(port_.BytesRead(), 8u + 12u) << "echo and reply only";
 }
 
+// On a line that echoes at once, the device answers the clock read's first
+// attempt late, within the second attempt, and then answers the second
+// attempt as well: that reply is still on its way when the clock read has
+// its answer. It has address 0 like the status read that follows, which
+// must not take it for its own answer.
+TEST_F(FramedExchange, AReplyStillOnItsWayIsNotTakenForTheNextExchangesAnswer) {
+  // Attempt 1 from 0 ms, attempt 2 from 400 ms; the device answers them at
+  // 600 and 700 ms, and the status read at once after that.
+  Start(QStringLiteral("status 37 20\n"
+                       "fault slow_reply count=1 ms=600\n"
+                       "fault slow_reply from=2 count=1 ms=300\n"),
+        400);
+  TDeviceFrame clock = TDeviceFrame::Request(cmd::kReadClock, 0);
+  ASSERT_TRUE(Exchange(clock));
+  EXPECT_EQ(clock.Data(), kClockData);
+  TDeviceFrame status = TDeviceFrame::Request(cmd::kReadStatus, 0);
+  ASSERT_TRUE(Exchange(status));
+  EXPECT_EQ(status.command, cmd::kReadStatus);
+  EXPECT_EQ(status.Data(), Hex("2514"));
+  ASSERT_EQ(sim_.Requests().size(), 3u);
+  EXPECT_EQ(sim_.Requests()[2].command, cmd::kReadStatus);
+}
+
 TEST_F(FramedExchange, DeviceNumberFallbackAndItsReset) {
   Start(QStringLiteral("fault only_number0\n"));
   settings_.RetryCount = 2;

@@ -80,6 +80,12 @@ TEST(FramedEventRecord, VoltageUsesTheLocaleSeparator) {
   QLocale::setDefault(QLocale::c());
 }
 
+TEST(FramedEventRecord, TemperatureAndVoltageTakeTheirUnitsFromTheMainWindowsTable) {
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(DecodeEventRecord(Bytes<16>("0000010125000000010003F600000000")).parameter, QStringLiteral("-10 [*C]"));
+  EXPECT_EQ(DecodeEventRecord(Bytes<16>("00000101250000000100092400000000")).parameter, QStringLiteral("3.6 [V]"));
+}
+
 TEST(ByteEventRecord, BcdFieldsAndTheFourDigitCode) {
   const struct {
     const char* record;

@@ -102,8 +102,26 @@ TEST(LangDispatcher, SignalsChangesOnlyAndDrivesTr) {
   EXPECT_EQ(Tr("sample", "IDS_53"), QString::fromUtf8("Нет прав администратора"));
   EXPECT_EQ(Table::Get("sample").Text("IDS_295"), " brak odczytu");
   EXPECT_EQ(Tr("sample", "IDS_0"), "");
+  ClearMissingKeys();  // asked for on purpose
   d.SetActiveLanguage(Language::Russian);
   EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(LangMissingKeys, KeysACompiledInTableLacksAreRecordedOnce) {
+  ClearMissingKeys();
+  const Table& t = Table::Get("sample");
+  EXPECT_TRUE(t.Text("IDS_53", Language::German).size() > 0);
+  EXPECT_FALSE(t.Contains("IDS_0"));  // asking whether it is there is no look-up
+  EXPECT_TRUE(MissingKeys().isEmpty());
+  EXPECT_TRUE(Table::Parse(kTable).Text("IDS_0", Language::Polish).isEmpty());  // not compiled in
+  EXPECT_TRUE(MissingKeys().isEmpty());
+
+  EXPECT_EQ(Tr("sample", "IDS_0"), "");
+  EXPECT_TRUE(t.Text("IDS_0", Language::English).isEmpty());
+  EXPECT_TRUE(Table::Get("no_such_table").Text("IDS_1").isEmpty());
+  EXPECT_EQ(MissingKeys(), (QList<MissingKey>{{"sample", "IDS_0"}, {"no_such_table", "IDS_1"}}));
+  ClearMissingKeys();
+  EXPECT_TRUE(MissingKeys().isEmpty());
 }
 
 TEST(LangDispatcher, LanguageNumbers) {

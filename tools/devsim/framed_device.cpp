@@ -1,6 +1,8 @@
 // The framed protocol from the device's side. The line returns every byte
 // the program sends (the echo), then the device answers with one reply.
 #include <algorithm>
+#include <chrono>
+#include <deque>
 #include <string>
 
 #include "devsim.h"
@@ -51,7 +53,9 @@ class FramedDevice {
     Bytes in;
     size_t consumed = 0;
     while (!StopRequested()) {
-      if (!line_.Receive(in, -1)) continue;
+      const bool got = line_.Receive(in, MsToNextReply());
+      SendDueReplies();
+      if (!got) continue;
       for (;;) {
         Request req;
         bool bad = false;
@@ -111,6 +115,15 @@ class FramedDevice {
       line_.Send(echo);
       return;
     }
+    const Fault* slow = nullptr;
+    if (Active("slow_reply", &slow) || !queued_.empty()) {
+      // The line echoes at once; the device answers in turn, this request
+      // after the replies still queued, and a slow one only after its delay.
+      line_.Send(echo);
+      queued_.push_back({Clock::now() + std::chrono::milliseconds(slow ? slow->ms : 0), seq_, reply,
+                         slow != nullptr});
+      return;
+    }
     const Fault* late = nullptr;
     const Fault* split = nullptr;
     Active("late_reply", &late);
@@ -135,6 +148,31 @@ class FramedDevice {
     }
     out.insert(out.end(), reply.begin(), reply.end());
     line_.Send(out);
+  }
+
+  using Clock = std::chrono::steady_clock;
+  struct QueuedReply {
+    Clock::time_point due;
+    int seq;
+    Bytes bytes;
+    bool slow;
+  };
+
+  // Milliseconds until the first queued reply is due; -1 when none waits.
+  int MsToNextReply() const {
+    if (queued_.empty()) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(queued_.front().due - Clock::now());
+    return std::max(0, static_cast<int>(left.count()));
+  }
+
+  // Sends the queued replies that are due, in the order of their requests.
+  void SendDueReplies() {
+    while (!queued_.empty() && queued_.front().due <= Clock::now()) {
+      const QueuedReply& r = queued_.front();
+      line_.Log("REPLY " + std::to_string(r.seq) + " " + Hex(r.bytes) + (r.slow ? " slow" : ""));
+      line_.Send(r.bytes);
+      queued_.pop_front();
+    }
   }
 
   Bytes Reply(const Request& req, int code, const Bytes& data) {
@@ -260,6 +298,7 @@ class FramedDevice {
   Scenario& s_;
   Line& line_;
   int seq_ = 0;
+  std::deque<QueuedReply> queued_;  // replies of slow_reply and those waiting behind them
 };
 
 }  // namespace

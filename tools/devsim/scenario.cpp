@@ -213,8 +213,8 @@ EventSlot ParseEvent(std::istringstream& in) {
   return e;
 }
 
-const char* kFaultKinds[] = {"no_reply",     "late_reply", "split_reply", "bad_checksum",
-                             "wrong_address", "only_number0", "silence",   "wrong_final"};
+const char* kFaultKinds[] = {"no_reply",     "late_reply",   "slow_reply", "split_reply", "bad_checksum",
+                             "wrong_address", "only_number0", "silence",    "wrong_final"};
 
 Fault ParseFault(std::istringstream& in) {
   Fault f;

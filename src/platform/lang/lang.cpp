@@ -1,6 +1,8 @@
 #include "platform/lang/lang.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <map>
 
 namespace platform::lang {
@@ -36,7 +38,36 @@ QString Unescape(QStringView text) {
   return out;
 }
 
+struct MissingRecord {
+  QMutex mutex;
+  QList<MissingKey> keys;
+};
+
+MissingRecord& Missing() {
+  static MissingRecord record;
+  return record;
+}
+
+void RecordMissing(const QString& table, const QString& key) {
+  MissingRecord& record = Missing();
+  QMutexLocker lock(&record.mutex);
+  const MissingKey missing{table, key};
+  if (!record.keys.contains(missing)) record.keys.append(missing);
+}
+
 }  // namespace
+
+QList<MissingKey> MissingKeys() {
+  MissingRecord& record = Missing();
+  QMutexLocker lock(&record.mutex);
+  return record.keys;
+}
+
+void ClearMissingKeys() {
+  MissingRecord& record = Missing();
+  QMutexLocker lock(&record.mutex);
+  record.keys.clear();
+}
 
 Language LanguageFromNumber(int number) {
   return number >= 1 && number <= kLanguageCount ? static_cast<Language>(number)
@@ -72,6 +103,7 @@ const Table& Table::Get(const QString& name) {
     QFile file(QStringLiteral(":/lang/%1.lang").arg(name));
     Table table;
     if (file.open(QIODevice::ReadOnly)) table = Parse(file.readAll());
+    table.name_ = name;
     it = cache.emplace(name, std::move(table)).first;
   }
   return it->second;
@@ -81,7 +113,10 @@ bool Table::Contains(const QString& key) const { return rows_.contains(key); }
 
 QString Table::Text(const QString& key, Language language) const {
   const auto row = rows_.constFind(key);
-  if (row == rows_.constEnd()) return QString();
+  if (row == rows_.constEnd()) {
+    if (!name_.isEmpty()) RecordMissing(name_, key);
+    return QString();
+  }
   const QString& text = (*row)[LanguageIndex(language)];
   return text.isEmpty() ? (*row)[LanguageIndex(Language::Polish)] : text;
 }

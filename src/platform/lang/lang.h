@@ -18,12 +18,14 @@
 //   it=Nessun diritto di amministratore
 //
 // Lookup: the text of the active language; when that is empty, the Polish
-// text; a key the table does not hold gives "".
+// text; a key the table does not hold gives "". Such a key asked of a
+// compiled-in table is recorded (MissingKeys), so that the tests can tell a
+// table that lacks a text the code shows.
 //
-// Errors: none at run time; a key a table lacks gives "" (and is recorded,
-// so that tests fail on it), a language a table lacks gives the Polish text.
+// Errors: none at run time; a missing key or language gives the texts above.
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -62,7 +64,20 @@ class Table {
  private:
   QHash<QString, std::array<QString, kLanguageCount>> rows_;
   QStringList order_;
+  QString name_;  // of a compiled-in table; empty for a parsed one
 };
+
+// A key asked of a compiled-in table that does not hold it.
+struct MissingKey {
+  QString table;
+  QString key;
+  bool operator==(const MissingKey&) const = default;
+};
+
+// The missing keys asked for so far in this process, each once, in the
+// order first asked. Recording costs only the look-ups that failed.
+QList<MissingKey> MissingKeys();
+void ClearMissingKeys();
 
 // Holds the active language for the whole program and tells every window to
 // retranslate when it changes.

@@ -262,7 +262,7 @@ QString FindShiftEnd(ReportState& state, const QVariant& point, const QVariant& 
     return result;
   };
   if (point.toString().isEmpty() || startDate.toString().isEmpty() || startTime.toString().isEmpty()) {
-    core::ShowInfo(T("IDS_509"));
+    core::ShowInfo(QString());  // its message has no text in any language
     return noEnd(QString());
   }
   const std::optional<QDate> date = DateOf(startDate);

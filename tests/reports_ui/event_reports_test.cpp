@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolButton>
 #include <QTimeEdit>
 
 #include "core/ui/main_window.h"
@@ -188,6 +189,21 @@ TEST_F(EventReportsUi, EveryEventReportCommandOpensTheListAndAnEmptyChoiceIsRefu
   main->mnRaportIncydentow->trigger();
   ASSERT_EQ(windows.Answers().Messages().size(), before + 1);
   EXPECT_EQ(windows.Answers().Messages().back().text, "Wybierz punkt \"incydent\", dla którego sporządany jest raport!");
+}
+
+TEST_F(EventReportsUi, RestrictedRightsAreRefusedBeforeTheCriteria) {
+  main->FSession.user.rights = "OA";
+  const int dialogs = windows.Answers().DialogCount();
+  for (QAction* action : {main->Przegldaniewpisw1, main->Przegldaniezdarzesystemowych1, main->Przegldaniewgczytnikw1,
+                          main->Przegldaniezdarzewielokrotnych1, main->mnRaportIncydentow}) {
+    action->trigger();
+    EXPECT_EQ(windows.Answers().Messages().back().text, "Brak odpowiednich uprawnień.")
+        << action->objectName().toStdString();
+  }
+  main->FSession.user.rights = "O";
+  main->btRAPORT_D->click();
+  EXPECT_EQ(windows.Answers().Messages().back().text, "Brak uprawnień do wykonywania raportów");
+  EXPECT_EQ(windows.Answers().DialogCount(), dialogs);
 }
 
 }  // namespace

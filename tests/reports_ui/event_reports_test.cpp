@@ -97,7 +97,7 @@ class EventReportsUi : public ::testing::Test {
 TEST_F(EventReportsUi, AllEventsFromTheMenuShowTheRowsAndPrintTheFullAndShortReport) {
   QueueCriteria();
   int rows = -1;
-  QString full, shortPdf, csv = folder.Path("zdarzenia.csv");
+  QString full, shortPdf, sealPdf, csv = folder.Path("zdarzenia.csv");
   bool previewShown = false;
   windows.Answers().QueueDialog([&](QDialog* d) {
     auto* list = qobject_cast<TformRAPORT*>(d);
@@ -113,6 +113,9 @@ TEST_F(EventReportsUi, AllEventsFromTheMenuShowTheRowsAndPrintTheFullAndShortRep
     list->btRAPORT->click();
     full = ExportReport(reports::EventsFullTemplateName(), "zd_pelny.pdf");
     shortPdf = ExportReport(reports::EventsShortTemplateName(), "zd_skroc.pdf");
+    reports::SetSealMode(true);
+    sealPdf = ExportReport(reports::EventsFullTemplateName(), "zd_pelny_PLOMBA.pdf");
+    reports::SetSealMode(false);
     EXPECT_TRUE(list->SaveEvents(csv));
     return 1;
   });
@@ -131,6 +134,9 @@ TEST_F(EventReportsUi, AllEventsFromTheMenuShowTheRowsAndPrintTheFullAndShortRep
   const QString shortText = PdfText(shortPdf);
   EXPECT_TRUE(shortText.contains("Raport wszystkich zdarzeń (skrócony)"));
   EXPECT_TRUE(shortText.contains("Otwarcie obudowy"));
+  const QString sealText = PdfText(sealPdf);
+  EXPECT_TRUE(sealText.contains("Plomba")) << sealText.left(600).toStdString();
+  EXPECT_TRUE(sealText.contains("Otwarcia plomb: 0"));
 
   QFile file(csv);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

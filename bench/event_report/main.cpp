@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
 
     const QString reportPdf = dir.filePath("report.pdf");
     int rows = 0;
+    double querySeconds = 1e99;
     const double reportSeconds = Best(2, [&] {
       platform::ui::Responder answers;
       answers.QueueDialog([](QDialog* d) {
@@ -153,8 +154,11 @@ int main(int argc, char** argv) {
         return k->result();
       });
       if (criteria.ShowForReport(reports::ReportKind::Points) != QDialog::Accepted) std::exit(1);
+      QElapsedTimer query;
+      query.start();
       reports::OpenEventReport(dm->tbRAPORT, reports::EventReport::AllEvents, reports::ProgramReportState().criteria);
       dm->tbRAPORT.Last();
+      querySeconds = std::min(querySeconds, query.nsecsElapsed() / 1e9);
       rows = dm->tbRAPORT.RecordCount();
       QString e;
       if (!engine.LoadFromFile(programDir + reports::EventsFullTemplateName(), &e) || !engine.ExportPdf(reportPdf, &e)) {
@@ -165,6 +169,7 @@ int main(int argc, char** argv) {
     const double plainSeconds = Best(2, [&] { DrawPlain(dm->tbRAPORT, dir.filePath("plain.pdf")); });
     std::printf("rows: %d\n", rows);
     std::printf("criteria to PDF through the report:  %.3f s\n", reportSeconds);
+    std::printf("  of which the event query opened:   %.3f s\n", querySeconds);
     std::printf("plain QPainter drawing to PDF:       %.3f s\n", plainSeconds);
     std::printf("ratio report / plain drawing:        %.2f (goal <= 1.5)\n", reportSeconds / plainSeconds);
   } catch (const platform::db::DbError& e) {

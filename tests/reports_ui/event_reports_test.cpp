@@ -19,6 +19,7 @@
 #include <QTimeEdit>
 
 #include "core/ui/main_window.h"
+#include "data/current_group.h"
 #include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "platform/lang/lang.h"
@@ -210,6 +211,50 @@ TEST_F(EventReportsUi, RestrictedRightsAreRefusedBeforeTheCriteria) {
   main->btRAPORT_D->click();
   EXPECT_EQ(windows.Answers().Messages().back().text, "Brak uprawnień do wykonywania raportów");
   EXPECT_EQ(windows.Answers().DialogCount(), dialogs);
+}
+
+TEST_F(EventReportsUi, TheSaveAsksBeforeReplacingAndAnEmptyListWritesNothing) {
+  const QString csv = folder.Path("stary.csv");
+  folder.WriteFile("stary.csv", "poprzedni");
+  QueueCriteria();
+  bool saved = true;
+  windows.Answers().QueueDialog([&](QDialog* d) {
+    saved = qobject_cast<TformRAPORT*>(d)->SaveEvents(csv);  // the question gets its default, No
+    return 1;
+  });
+  main->Przegldaniewpisw1->trigger();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(windows.Answers().Messages().back().text, "Zamienić istniejący plik ?");
+  EXPECT_EQ(folder.ReadFile("stary.csv"), "poprzedni");
+
+  QueueCriteria([](TformKTCZYTNIK* k) { k->edDATAOD->setDate(QDate(2027, 1, 1)); });
+  windows.Answers().QueueDialog([&](QDialog* d) {
+    saved = qobject_cast<TformRAPORT*>(d)->SaveEvents(folder.Path("puste.csv"));
+    return 1;
+  });
+  main->Przegldaniewpisw1->trigger();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(windows.Answers().Messages().back().text, "Brak zdarzeń do zapisania");
+  EXPECT_FALSE(folder.Exists("puste.csv"));
+}
+
+TEST_F(EventReportsUi, ThePointListFollowsTheChosenGroup) {
+  data::ExecSql("insert into grupa (grupa_id, g_nazwa, g_tryb) values (2, 'Obiekt B', 0)");
+  data::ExecSql("insert into info (i_kodkarty, i_nazwakarty, i_wersja, i_grupa) values (44, 'Furtka', 999, 2)");
+  data::ExecSql("insert into info (i_kodkarty, i_nazwakarty, i_wersja, i_grupa) values (45, 'Rampa', 999, 1)");
+  data::SetCurrentGroup(1);
+  QStringList atOpen, afterChoice;
+  windows.Answers().QueueDialog([&](QDialog* d) {
+    auto* k = qobject_cast<TformKTCZYTNIK*>(d);
+    for (int i = 0; i < k->edIncydent->count(); ++i) atOpen << k->edIncydent->itemText(i);
+    k->rbGRUPA->setChecked(true);
+    k->edGRUPA->setCurrentIndex(k->edGRUPA->findText("Obiekt B"));
+    for (int i = 0; i < k->edIncydent->count(); ++i) afterChoice << k->edIncydent->itemText(i);
+    return 0;
+  });
+  main->Przegldaniewgczytnikw1->trigger();
+  EXPECT_EQ(atOpen, QStringList{"45 Rampa"});
+  EXPECT_EQ(afterChoice, QStringList{"44 Furtka"});
 }
 
 }  // namespace

@@ -62,7 +62,6 @@ class SystemEventColours : public QIdentityProxyModel {
 
 TformRAPORT::TformRAPORT(QWidget* parent) : QDialog(parent) {
   setObjectName("formRAPORT");
-  setWindowTitle(QStringLiteral("Raport"));
   setProperty(platform::ui::kOwnTextTableProperty, true);
   resize(900, 560);
   auto* layout = new QVBoxLayout(this);
@@ -116,6 +115,8 @@ TformRAPORT::TformRAPORT(QWidget* parent) : QDialog(parent) {
   connect(&platform::lang::Dispatcher::Instance(), &platform::lang::Dispatcher::LanguageChanged, this,
           &TformRAPORT::Retranslate);
   Retranslate();
+  // The table's caption is for later language switches; created, it reads "Raport".
+  setWindowTitle(QStringLiteral("Raport"));
 }
 
 void TformRAPORT::Retranslate() {

@@ -1,14 +1,16 @@
 // Times 10 000 event rows through a template with a page header and a data
-// band to PDF, and the same rows as an HTML table printed to PDF by
-// QTextDocument, in the same run. Prints both times and their ratio; the
-// goal is a ratio of at most 1.5.
+// band to PDF, and the same rows drawn straight with QPainter on a
+// QPdfWriter in the same page geometry (the floor any engine pays: the same
+// texts, frames and page breaks, nothing measured), in the same run, each
+// the best of the same number of runs. Prints both times and their ratio;
+// the goal is a ratio of at most 1.25.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <QTextDocument>
+#include <QPainter>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -63,21 +65,46 @@ double Best(int runs, const std::function<void()>& run) {
   return best;
 }
 
-QString HtmlTable(MemoryTable& table) {
-  QString html = QStringLiteral(
-      "<html><body><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" style=\"font-size:9pt\">"
-      "<thead><tr><th>Lp.</th><th>Data</th><th>Godzina</th><th>Kod</th><th>Opis zdarzenia</th><th>Urządz.</th></tr></thead>");
+// The rows as the template lays them out: a page header of 7 mm, rows of
+// 5 mm, six framed cells, texts 0.5 mm from the left edge.
+void DrawPlain(MemoryTable& table, const QString& path) {
+  QPdfWriter writer(path);
+  writer.setResolution(1200);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                   QPageLayout::Millimeter));
+  const double u = 1200 / 25.4;
+  const double lefts[] = {0, 15, 40, 60, 75, 170, 190};
+  const char* const titles[] = {"Lp.", "Data", "Godzina", "Kod", "Opis zdarzenia", "Urządz."};
+  QPainter painter(&writer);
+  QFont headerFont(QStringLiteral("DejaVu Sans"));
+  headerFont.setPointSizeF(10);
+  headerFont.setBold(true);
+  QFont rowFont(QStringLiteral("DejaVu Sans"));
+  rowFont.setPointSizeF(9);
+  painter.setPen(QPen(Qt::black, 0.2 * u));
+  auto cell = [&](int column, double top, double height, const QString& text) {
+    const QRectF r((10 + lefts[column]) * u, top * u, (lefts[column + 1] - lefts[column]) * u, height * u);
+    painter.drawRect(r);
+    painter.drawText(r.adjusted(0.5 * u, 0.25 * u, -0.5 * u, 0), Qt::AlignLeft | Qt::AlignTop, text);
+  };
+  double y = 1e9;
   int line = 0;
   for (table.First(); !table.Eof(); table.Next()) {
-    html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td align=\"right\">%4</td><td>%5</td><td align=\"center\">%6</td></tr>")
-                .arg(++line)
-                .arg(table.FieldValue("K_DATAZDARZENIA").toDate().toString(QLocale().dateFormat(QLocale::ShortFormat)),
-                     table.FieldValue("K_CZASZDARZENIA").toTime().toString(QStringLiteral("HH:mm:ss")))
-                .arg(table.FieldValue("K_KODKARTY").toInt())
-                .arg(table.FieldValue("K_NAZWA").toString().toHtmlEscaped())
-                .arg(table.FieldValue("K_CZYTNIK").toInt());
+    if (y + 5 > 287) {
+      if (line > 0) writer.newPage();
+      painter.setFont(headerFont);
+      for (int c = 0; c < 6; ++c) cell(c, 11, 5, QString::fromUtf8(titles[c]));
+      painter.setFont(rowFont);
+      y = 17;
+    }
+    cell(0, y, 5, QString::number(++line));
+    cell(1, y, 5, table.FieldValue("K_DATAZDARZENIA").toDate().toString(QLocale().dateFormat(QLocale::ShortFormat)));
+    cell(2, y, 5, table.FieldValue("K_CZASZDARZENIA").toTime().toString(QLocale().timeFormat(QLocale::LongFormat)));
+    cell(3, y, 5, QString::number(table.FieldValue("K_KODKARTY").toInt()));
+    cell(4, y, 5, table.FieldValue("K_NAZWA").toString());
+    cell(5, y, 5, QString::number(table.FieldValue("K_CZYTNIK").toInt()));
+    y += 5;
   }
-  return html + QStringLiteral("</table></body></html>");
 }
 
 }  // namespace
@@ -107,21 +134,12 @@ int main(int argc, char** argv) {
     pages = prepared->PageCount();
   });
 
-  const QString documentPdf = dir.filePath("document.pdf");
-  // Tens of seconds for this baseline: one run is enough.
-  const double documentSeconds = Best(1, [&] {
-    QTextDocument document;
-    document.setHtml(HtmlTable(events));
-    QPdfWriter writer(documentPdf);
-    writer.setResolution(1200);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                     QPageLayout::Millimeter));
-    document.print(&writer);
-  });
+  const QString plainPdf = dir.filePath("plain.pdf");
+  const double plainSeconds = Best(2, [&] { DrawPlain(events, plainPdf); });
 
   std::printf("rows: %d, report engine pages: %d\n", kRows, pages);
   std::printf("report engine to PDF:          %.3f s\n", engineSeconds);
-  std::printf("QTextDocument HTML table to PDF: %.3f s\n", documentSeconds);
-  std::printf("ratio engine / QTextDocument:  %.2f (goal <= 1.5)\n", engineSeconds / documentSeconds);
+  std::printf("plain QPainter drawing to PDF:  %.3f s\n", plainSeconds);
+  std::printf("ratio engine / plain drawing:  %.2f (goal <= 1.25)\n", engineSeconds / plainSeconds);
   return 0;
 }

@@ -9,6 +9,9 @@
 #include "core/ui/settings_dialog.h"
 #include "core/ui/user_edit_dialog.h"
 #include "data/dm.h"
+#include "reports/ui/event_criteria_dialog.h"
+#include "reports/ui/event_list_window.h"
+#include "reports/ui/event_reports.h"
 
 namespace app {
 
@@ -29,6 +32,10 @@ const std::vector<CreationEntry>& CreationTable() {
       {1, "Tdm", "dm", [](core::Session&) { dm = new Tdm; }, [] { Free(dm); }},
       {2, "TformMAIN", "formMAIN", [](core::Session& s) { formMAIN = new TformMAIN(s); }, [] { Free(formMAIN); }},
       {3, "TformKONFIG", "formKONFIG", [](core::Session& s) { formKONFIG = new TformKONFIG(s, formMAIN); }, [] { Free(formKONFIG); }},
+      {5, "TformKTCZYTNIK", "formKTCZYTNIK", [](core::Session&) { formKTCZYTNIK = new TformKTCZYTNIK(formMAIN); },
+       [] { Free(formKTCZYTNIK); }},
+      {6, "TformRAPORT", "formRAPORT", [](core::Session&) { formRAPORT = new TformRAPORT(formMAIN); },
+       [] { Free(formRAPORT); }},
       {8, "TformUSEREDIT", "formUSEREDIT", [](core::Session&) { formUSEREDIT = new TformUSEREDIT(formMAIN); },
        [] { Free(formUSEREDIT); }},
       {9, "TformCZYTNIKDANE", "formCZYTNIKDANE", [](core::Session&) { formCZYTNIKDANE = new TformCZYTNIKDANE; },
@@ -39,10 +46,14 @@ const std::vector<CreationEntry>& CreationTable() {
 }
 
 void CreateLongLivedWindows(core::Session& session) {
+  // The main window runs the commands of the windows above it through its
+  // command registry; they are in place before it is first shown.
+  reports::InstallReportCommands();
   for (const CreationEntry& entry : CreationTable()) entry.create(session);
 }
 
 void DestroyLongLivedWindows() {
+  reports::RemoveReportCommands();
   const auto& table = CreationTable();
   for (auto it = table.rbegin(); it != table.rend(); ++it) it->destroy();
 }

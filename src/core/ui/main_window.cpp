@@ -2,6 +2,7 @@
 // window title and the device panel.
 
 #include "core/ui/main_window.h"
+#include "core/ui/command_registry.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -254,7 +255,7 @@ bool TformMAIN::ConnectDatabase() {
   return data::ConnectDatabaseAtStart(FAppDir);
 }
 // Report engine: register the program's report functions.
-void TformMAIN::RegisterReportFunctions() {}
+void TformMAIN::RegisterReportFunctions() { core::RunCommand(core::MainCommand::RegisterReportFunctions); }
 // Port layer: close the device port.
 void TformMAIN::CloseDevicePort() {}
 // Current group: the stored group when it exists, else the first by name.

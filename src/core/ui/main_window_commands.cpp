@@ -14,6 +14,8 @@
 #include "data/kinds.h"
 #include "core/ui/about_box.h"
 #include "core/ui/activity_log.h"
+#include "core/ui/command_registry.h"
+#include "core/message_boxes.h"
 #include "data/activity_log.h"
 #include "core/application.h"
 #include "core/ui/help_viewer.h"
@@ -224,11 +226,11 @@ void TformMAIN::Bazy1Click() {
 }
 
 // Event reports.
-void TformMAIN::Przegldaniewpisw1Click() {}
-void TformMAIN::Przegldaniezdarzesystemowych1Click() {}
-void TformMAIN::Przegldaniewgczytnikw1Click() {}
-void TformMAIN::Przegldaniezdarzewielokrotnych1Click() {}
-void TformMAIN::mnRaportIncydentowClick() {}
+void TformMAIN::Przegldaniewpisw1Click() { core::RunCommand(core::MainCommand::AllEventsReport); }
+void TformMAIN::Przegldaniezdarzesystemowych1Click() { core::RunCommand(core::MainCommand::SystemEventsReport); }
+void TformMAIN::Przegldaniewgczytnikw1Click() { core::RunCommand(core::MainCommand::CheckpointReadingsReport); }
+void TformMAIN::Przegldaniezdarzewielokrotnych1Click() { core::RunCommand(core::MainCommand::MultipleReadingsReport); }
+void TformMAIN::mnRaportIncydentowClick() { core::RunCommand(core::MainCommand::IncidentReport); }
 // Event chart.
 void TformMAIN::Prezentacjagraficzna1Click() {}
 // Shift-change report.
@@ -263,9 +265,15 @@ void TformMAIN::btCZZDARZENIAClick() { Nowychzapisw1Click(); }
 void TformMAIN::btWSZYSTKIEClick() { Przegldaniewpisw1Click(); }
 void TformMAIN::btSYSTEMOWEClick() { Przegldaniezmianstranikw1Click(); }
 // Event reports: the checkpoint-readings report.
-void TformMAIN::btPUNKTYClick() {}
+void TformMAIN::btPUNKTYClick() { Przegldaniewgczytnikw1Click(); }
 // Event reports: the report of the big tool window.
-void TformMAIN::btRAPORT_DClick() {}
+void TformMAIN::btRAPORT_DClick() {
+  if (IsRestrictedOnly()) {
+    core::ShowWarning(Text("IDS_186"), this);
+    return;
+  }
+  Przegldaniewgczytnikw1Click();
+}
 // Event read-out from the big tool window (port closed first, loan items
 // adapted afterwards).
 void TformMAIN::btCZNOWE_DClick() {}

@@ -1,0 +1,28 @@
+#pragma once
+// Commands of the main window that windows of later layers carry out. The
+// main window cannot use those windows (they sit above it), so the program
+// block registers a handler per command at start, and the menu items and
+// tool buttons run the command by its name here. A command with no handler
+// does nothing.
+
+#include <functional>
+
+namespace core {
+
+enum class MainCommand {
+  RegisterReportFunctions,  // the report engine's variables and functions, at first display
+  AllEventsReport,
+  SystemEventsReport,
+  CheckpointReadingsReport,
+  MultipleReadingsReport,
+  IncidentReport,
+};
+
+using CommandHandler = std::function<void()>;
+
+// Replaces the command's handler (an empty one removes it).
+void RegisterCommand(MainCommand command, CommandHandler handler);
+// Runs the command's handler; false when it has none.
+bool RunCommand(MainCommand command);
+
+}  // namespace core

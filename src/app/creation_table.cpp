@@ -5,10 +5,13 @@
 #include "core/common.h"
 #include "core/session.h"
 #include "core/ui/device_panel.h"
+#include "core/ui/mail_hooks.h"
 #include "core/ui/main_window.h"
 #include "core/ui/settings_dialog.h"
 #include "core/ui/user_edit_dialog.h"
 #include "data/dm.h"
+#include "reports/ui/connection_window.h"
+#include "reports/ui/mail_window.h"
 
 namespace app {
 
@@ -33,18 +36,23 @@ const std::vector<CreationEntry>& CreationTable() {
        [] { Free(formUSEREDIT); }},
       {9, "TformCZYTNIKDANE", "formCZYTNIKDANE", [](core::Session&) { formCZYTNIKDANE = new TformCZYTNIKDANE; },
        [] { Free(formCZYTNIKDANE); }},
+      {20, "TformPolaczenie", "formPolaczenie", [](core::Session&) { formPolaczenie = new TformPolaczenie(formMAIN); },
+       [] { Free(formPolaczenie); }},
       {21, "TCommon", "Common", [](core::Session&) { Common = new TCommon; }, [] { Free(Common); }},
   };
   return table;
 }
 
 void CreateLongLivedWindows(core::Session& session) {
+  // Commands the main window runs in windows of libraries above its own.
+  core::SetMailSettingsCommand(&ShowMailSettings);
   for (const CreationEntry& entry : CreationTable()) entry.create(session);
 }
 
 void DestroyLongLivedWindows() {
   const auto& table = CreationTable();
   for (auto it = table.rbegin(); it != table.rend(); ++it) it->destroy();
+  core::SetMailSettingsCommand(nullptr);
 }
 
 }  // namespace app

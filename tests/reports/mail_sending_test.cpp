@@ -51,7 +51,9 @@ TEST_F(MailTest, TheQueuedFilesGoToTheFlaggedRecipientsAndTheQueueEmpties) {
   names.sort();
   EXPECT_EQ(names, (QStringList{"Zdarzenia_1.CSV", "Zdarzenia_2.CSV"}));
   for (const auto& [name, bytes] : m.attachments)
-    if (name == "Zdarzenia_1.CSV") EXPECT_EQ(bytes, events);
+    if (name == "Zdarzenia_1.CSV") {
+      EXPECT_EQ(bytes, events);
+    }
   EXPECT_EQ(QueueCount(), 0);
   EXPECT_EQ(db().Value("select count(*) from HISTORIA where HS_OPERACJAID = :P0 and HS_USERID = :P1",
                        {data::kOperationMail, kUserId})

@@ -83,7 +83,9 @@ TEST(MailSettings, PasswordsComeBackWhateverTheirCipherTextHolds) {
     IniFile ini;
     reports::StoreMailSettings(ini, s, kKey);
     const QString pass = ini.ReadString("MAIL", "PASS", "?");
-    if (c.passPart && *c.passPart) EXPECT_TRUE(pass.contains(QLatin1String(c.passPart))) << c.name;
+    if (c.passPart && *c.passPart) {
+      EXPECT_TRUE(pass.contains(QLatin1String(c.passPart))) << c.name;
+    }
     if (c.passPart && !*c.passPart) {
       EXPECT_TRUE(pass.isEmpty()) << c.name;
       EXPECT_FALSE(ini.ReadString("MAIL", "PASSHEX", "").isEmpty()) << c.name;

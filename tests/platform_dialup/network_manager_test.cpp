@@ -26,8 +26,8 @@ DialState WaitForTerminal(platform::dialup::Backend& backend) {
 
 TEST(DialupBackend, NotAvailableWithoutNmcliOrNetworkManager) {
   const std::pair<const char*, ScriptedNmcli::Script> cases[] = {
-      {"no nmcli", {.present = false}},
-      {"not running", {.running = false}},
+      {"no nmcli", ScriptedNmcli::Script::NoNmcli()},
+      {"not running", ScriptedNmcli::Script::NotRunning()},
   };
   for (const auto& [name, script] : cases) {
     ScriptedNmcli nmcli(script);
@@ -39,8 +39,8 @@ TEST(DialupBackend, NotAvailableWithoutNmcliOrNetworkManager) {
 }
 
 TEST(DialupBackend, ThePhonebookHoldsTheDialupProfilesInOrder) {
-  ScriptedNmcli nmcli({.connections = "Wired connection 1:802-3-ethernet\nModem\\: Orange:gsm\n"
-                                      "Dom:802-11-wireless\nCDMA:cdma\nDSL:pppoe\n"});
+  ScriptedNmcli nmcli(ScriptedNmcli::Script::Profiles("Wired connection 1:802-3-ethernet\nModem\\: Orange:gsm\n"
+                                      "Dom:802-11-wireless\nCDMA:cdma\nDSL:pppoe\n"));
   auto backend = platform::dialup::MakeNetworkManagerBackend();
   QString error;
   EXPECT_TRUE(backend->Available(&error));
@@ -53,7 +53,7 @@ TEST(DialupBackend, DiallingEndsConnectedOrDisconnected) {
       {"echo 'Error: Connection activation failed'; exit 4", DialState::Disconnected},
   };
   for (const auto& [up, expected] : cases) {
-    ScriptedNmcli nmcli({.connections = "Modem:gsm\n", .up = QString::fromLatin1(up)});
+    ScriptedNmcli nmcli(ScriptedNmcli::Script::Profiles("Modem:gsm\n", QString::fromLatin1(up)));
     auto backend = platform::dialup::MakeNetworkManagerBackend();
     EXPECT_EQ(backend->State(), DialState::Idle);
     QString error;
@@ -64,7 +64,7 @@ TEST(DialupBackend, DiallingEndsConnectedOrDisconnected) {
 }
 
 TEST(DialupBackend, HangingUpEndsADiallingAttempt) {
-  ScriptedNmcli nmcli({.connections = "Modem:gsm\n", .up = QStringLiteral("exec sleep 60")});
+  ScriptedNmcli nmcli(ScriptedNmcli::Script::Profiles("Modem:gsm\n", QStringLiteral("exec sleep 60")));
   auto backend = platform::dialup::MakeNetworkManagerBackend();
   QString error;
   ASSERT_TRUE(backend->Dial(QStringLiteral("Modem"), &error)) << error.toStdString();

@@ -116,11 +116,11 @@ TEST_F(MailTest, AnUnreachableServerWithoutAWorkingDialupGivesFalse) {
     platform::ui::Answer answer;
     const char* lastCall;  // nullptr: nmcli is not called
   } cases[] = {
-      {"answer No", {.connections = "Modem:gsm\n"}, platform::ui::Answer::No, nullptr},
-      {"no NetworkManager", {.running = false}, platform::ui::Answer::Yes, "-t -f RUNNING general"},
-      {"no entry", {.connections = "Dom:802-11-wireless\n"}, platform::ui::Answer::Yes,
+      {"answer No", ScriptedNmcli::Script::Profiles("Modem:gsm\n"), platform::ui::Answer::No, nullptr},
+      {"no NetworkManager", ScriptedNmcli::Script::NotRunning(), platform::ui::Answer::Yes, "-t -f RUNNING general"},
+      {"no entry", ScriptedNmcli::Script::Profiles("Dom:802-11-wireless\n"), platform::ui::Answer::Yes,
        "-t -f NAME,TYPE connection show"},
-      {"line drops", {.connections = "Modem:gsm\n", .up = "echo 'Error: activation failed'; exit 4"},
+      {"line drops", ScriptedNmcli::Script::Profiles("Modem:gsm\n", "echo 'Error: activation failed'; exit 4"),
        platform::ui::Answer::Yes, "-w 90 connection up id Modem"},
   };
   SaveMailSettings(SettingsFor(QStringLiteral("127.0.0.1:%1").arg(SmtpServer::UnusedPort())));
@@ -143,8 +143,8 @@ TEST_F(MailTest, AnUnreachableServerWithoutAWorkingDialupGivesFalse) {
 }
 
 TEST_F(MailTest, AfterTheDialupConnectionComesUpTheFilesAreSent) {
-  ScriptedNmcli nmcli({.connections = "Modem:gsm\n",
-                       .up = "touch \"$0.go\"; while [ ! -e \"$0.go.ready\" ]; do sleep 0.05; done; exit 0"});
+  ScriptedNmcli nmcli(ScriptedNmcli::Script::Profiles(
+      "Modem:gsm\n", "touch \"$0.go\"; while [ ! -e \"$0.go.ready\" ]; do sleep 0.05; done; exit 0"));
   SmtpServer server;
   // nmcli's "connection up" is what lets the server take connections.
   ASSERT_TRUE(server.Start({SmtpServer::Mode::AuthLogin, nmcli.Path("bin/nmcli.go")}))

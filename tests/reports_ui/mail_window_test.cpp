@@ -204,8 +204,18 @@ TEST_F(MailWindowTest, TheSendButtonSaysWhetherTheQueuedFilesWereSent) {
   }
 }
 
+TEST_F(MailWindowTest, TheWindowIsForAdministratorsOnly) {
+  TformMAIN* window = Start();
+  window->FSession.user.rights = QStringLiteral("KS");
+  const int dialogs = windows.Answers().DialogCount();
+  window->mnWysylanieodczytow->trigger();
+  EXPECT_EQ(windows.Answers().DialogCount(), dialogs);
+  ASSERT_FALSE(windows.Answers().Texts().isEmpty());
+  EXPECT_EQ(windows.Answers().Texts().last(), MainText("IDS_53"));
+}
+
 TEST_F(MailWindowTest, CancelInTheConnectionWindowHangsUpAndTheSendingFails) {
-  ScriptedNmcli nmcli({.connections = "Modem:gsm\n", .up = "exec sleep 60"});
+  ScriptedNmcli nmcli(ScriptedNmcli::Script::Profiles("Modem:gsm\n", "exec sleep 60"));
   SmtpServer server;  // not the one the settings name: that one cannot be reached
   ASSERT_TRUE(server.Start({SmtpServer::Mode::StartTls, {}})) << server.ErrorText().toStdString();
   PrepareProgram(server, QStringLiteral("127.0.0.1:%1").arg(SmtpServer::UnusedPort()));

@@ -3,7 +3,7 @@
 // script that answers the calls the NetworkManager backend makes and logs
 // each call's arguments. PATH is put back when the object goes.
 //
-//   testsupport::ScriptedNmcli nmcli({.connections = "Modem:gsm\n"});
+//   testsupport::ScriptedNmcli nmcli(ScriptedNmcli::Script::Profiles("Modem:gsm\n"));
 //   ... dial ...
 //   EXPECT_TRUE(nmcli.Calls().contains("connection down id Modem"));
 
@@ -22,6 +22,24 @@ class ScriptedNmcli {
     QString connections;
     // Shell commands run for "connection up"; they decide its exit code.
     QString up = QStringLiteral("exit 0");
+
+    // NetworkManager running with these profiles; "connection up" runs up.
+    static Script Profiles(const QString& connections, const QString& up = QStringLiteral("exit 0")) {
+      Script s;
+      s.connections = connections;
+      s.up = up;
+      return s;
+    }
+    static Script NoNmcli() {
+      Script s;
+      s.present = false;
+      return s;
+    }
+    static Script NotRunning() {
+      Script s;
+      s.running = false;
+      return s;
+    }
   };
 
   explicit ScriptedNmcli(const Script& script);

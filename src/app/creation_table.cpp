@@ -4,6 +4,7 @@
 
 #include "core/common.h"
 #include "core/session.h"
+#include "core/ui/command_registry.h"
 #include "core/ui/device_panel.h"
 #include "core/ui/main_window.h"
 #include "core/ui/settings_dialog.h"
@@ -12,6 +13,8 @@
 #include "reports/ui/event_criteria_dialog.h"
 #include "reports/ui/event_list_window.h"
 #include "reports/ui/event_reports.h"
+#include "reports/ui/connection_window.h"
+#include "reports/ui/mail_window.h"
 
 namespace app {
 
@@ -40,6 +43,8 @@ const std::vector<CreationEntry>& CreationTable() {
        [] { Free(formUSEREDIT); }},
       {9, "TformCZYTNIKDANE", "formCZYTNIKDANE", [](core::Session&) { formCZYTNIKDANE = new TformCZYTNIKDANE; },
        [] { Free(formCZYTNIKDANE); }},
+      {20, "TformPolaczenie", "formPolaczenie", [](core::Session&) { formPolaczenie = new TformPolaczenie(formMAIN); },
+       [] { Free(formPolaczenie); }},
       {21, "TCommon", "Common", [](core::Session&) { Common = new TCommon; }, [] { Free(Common); }},
   };
   return table;
@@ -49,6 +54,7 @@ void CreateLongLivedWindows(core::Session& session) {
   // The main window runs the commands of the windows above it through its
   // command registry; they are in place before it is first shown.
   reports::InstallReportCommands();
+  core::RegisterCommand(core::MainCommand::MailSettings, [] { ShowMailSettings(formMAIN); });
   for (const CreationEntry& entry : CreationTable()) entry.create(session);
 }
 
@@ -56,6 +62,7 @@ void DestroyLongLivedWindows() {
   reports::RemoveReportCommands();
   const auto& table = CreationTable();
   for (auto it = table.rbegin(); it != table.rend(); ++it) it->destroy();
+  core::RegisterCommand(core::MainCommand::MailSettings, nullptr);
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "core/ui/main_window.h"
 #include "platform/instance/single_instance.h"
+#include "reports/mail_settings.h"
 
 namespace app {
 
@@ -19,8 +20,9 @@ namespace {
 void PlainMessage(const QString& text) { core::ShowPlainMessage(nullptr, text); }
 
 // Initialisation of the units, before the program block runs: the place of
-// the report engine's Polish interface texts, the framed protocol's port
-// object and the mail settings; none of them needs setting up yet.
+// the report engine's Polish interface texts and the framed protocol's port
+// object; none of them needs setting up yet. The mail settings are read
+// once the windows exist (RunWindows).
 void InitialiseUnits() {}
 
 }  // namespace
@@ -61,6 +63,9 @@ int RunWindows() {
   core::SessionScope installed(session);
   try {
     CreateLongLivedWindows(session);
+    // The mail settings need the installation's key, which the main
+    // window's creation has read.
+    reports::ReadMailSettings();
     // Maximized; without a window manager the available area is the size.
     if (const QScreen* screen = formMAIN->screen()) formMAIN->setGeometry(screen->availableGeometry());
     formMAIN->showMaximized();

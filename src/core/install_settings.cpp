@@ -1,5 +1,6 @@
 #include "core/install_settings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "platform/ini/ini_file.h"
@@ -9,6 +10,7 @@ namespace {
 
 constexpr const char* kKeySection = "PASSWORD_KEY";
 constexpr const char* kDatabaseSection = "DATABASE";
+constexpr const char* kMailSection = "MAIL";
 
 bool ReadKeyPart(const platform::ini::IniFile& ini, const char* name, std::uint16_t* value,
                  QString* error) {
@@ -48,6 +50,8 @@ bool LoadInstallSettings(const QString& appDir, InstallSettings* settings, QStri
     *error = QStringLiteral("%1: [%2] StockPassword is missing").arg(path, kDatabaseSection);
     return false;
   }
+  const QString caFile = ini.ReadString(kMailSection, "CaFile", QString()).trimmed();
+  if (!caFile.isEmpty()) read.mailCaFile = QDir(appDir).absoluteFilePath(caFile);
   *settings = read;
   return true;
 }

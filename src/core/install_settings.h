@@ -11,6 +11,10 @@
 //   Addend=...
 //   [DATABASE]
 //   StockPassword=...
+//   [MAIL]
+//   CaFile=...        optional: certificates (PEM) the mail server's may be
+//                     signed by, trusted beside the system store; a relative
+//                     name is taken in the program folder
 
 #include <QString>
 
@@ -23,6 +27,7 @@ inline constexpr const char* kInstallSettingsFile = "install.ini";
 struct InstallSettings {
   PasswordKey passwordKey;
   QString stockDatabasePassword;
+  QString mailCaFile;  // absolute path, empty when none is named
 };
 
 // Reads the file in appDir (a folder with a trailing "/"). False, with error

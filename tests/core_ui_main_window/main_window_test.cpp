@@ -373,7 +373,6 @@ TEST_F(MainWindowTest, ShellCommandsOfLaterWindowsShowNothingYet) {
   for (QAction* item : {window->Danebazy1, window->Kasujzdarzenia1, window->Grupy1, window->Aktualnagrupa1,
                         window->Danebazy2, window->Harmonogramyobchodowe1, window->Nowychzapisw1})
     item->trigger();
-  window->btnSend->click();
   EXPECT_TRUE(windows.Answers().Messages().empty());
   EXPECT_EQ(windows.Answers().DialogCount(), 0);
 }

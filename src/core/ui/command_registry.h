@@ -16,6 +16,7 @@ enum class MainCommand {
   CheckpointReadingsReport,
   MultipleReadingsReport,
   IncidentReport,
+  MailSettings,  // the mail settings window ("Wysyłanie odczytów")
 };
 
 using CommandHandler = std::function<void()>;

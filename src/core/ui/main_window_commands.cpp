@@ -19,6 +19,9 @@
 #include "data/activity_log.h"
 #include "core/application.h"
 #include "core/ui/help_viewer.h"
+#include "core/message_boxes.h"
+#include "platform/db/db_error.h"
+#include "reports/mail_sending.h"
 #include "core/ui/main_window.h"
 #include "core/rights.h"
 #include "core/ui/users_window.h"
@@ -82,13 +85,20 @@ void TformMAIN::Kasujzdarzenia1Click() {
   // logged and IDS_397 shown.
 }
 
-void TformMAIN::mnWysylanieodczytowClick() {
-  // Mail: the mail settings window.
-}
+void TformMAIN::mnWysylanieodczytowClick() { core::RunCommand(core::MainCommand::MailSettings); }
 
 void TformMAIN::btnSendClick() {
-  // Mail: send the queued files; IDS_525 in the information box on success,
-  // IDS_526, a carriage return and the error in the warning box on failure.
+  QString error;
+  bool sent = false;
+  try {
+    sent = reports::SendQueuedFiles(this, &error);
+  } catch (const platform::db::DbError& e) {
+    error = e.message();
+  }
+  if (sent)
+    core::ShowInfo(Text("IDS_525"), this);
+  else
+    core::ShowWarning(Text("IDS_526") + u'\r' + error, this);
 }
 
 void TformMAIN::Importzpliku1Click() {

@@ -26,6 +26,14 @@ function(tormic_layer_of folder out)
   endif()
 endfunction()
 
+# Warnings of a target of src/ are errors (TORMIC_WARNINGS_AS_ERRORS, on by
+# default in the top CMakeLists.txt).
+function(tormic_strict_warnings target)
+  if(TORMIC_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
 # tormic_library(<name> [DEPS <targets>...])
 # A static library from the .cpp/.h files of the current folder, linked with
 # the targets named. Translation tables (*.lang) beside them are compiled in
@@ -40,6 +48,7 @@ function(tormic_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tormic_strict_warnings(${name})
   # Headers are included by their path below src/ ("core/settings.h").
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   file(GLOB langs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}

@@ -125,8 +125,11 @@ TEST(ProgramBlock, TheCreationTableKeepsTheStartUpOrder) {
     previous = entry.position;
   }
   const std::map<std::string, int> known = {{"TformMAIN", 2}, {"TformCZYTNIKDANE", 9}, {"TCommon", 21}};
-  for (const auto& entry : table)
-    if (known.count(entry.className)) EXPECT_EQ(known.at(entry.className), entry.position) << entry.className;
+  for (const auto& entry : table) {
+    if (known.count(entry.className)) {
+      EXPECT_EQ(known.at(entry.className), entry.position) << entry.className;
+    }
+  }
 }
 
 TEST(ProgramBlock, TheLoopRunsUntilTheMainWindowClosesAndThenFreesTheWindows) {

@@ -7,6 +7,7 @@
 #include "app/creation_table.h"
 #include "core/application.h"
 #include "core/client_check.h"
+#include "core/interface_language.h"
 #include "core/install_settings.h"
 #include "core/session.h"
 #include "core/ui/main_window.h"
@@ -75,6 +76,8 @@ int RunWindows() {
 int ProgramMain(int argc, char** argv) {
   InitialiseUnits();
   QApplication application(argc, argv);
+  // Qt's own texts and the shown dates follow the interface language.
+  core::FollowInterfaceLanguage();
   QCoreApplication::setApplicationVersion(QStringLiteral(TORMIC_VERSION));
   core::SetApplicationTitle(QStringLiteral("Dornik"));
   QCoreApplication::processEvents();

@@ -4,8 +4,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
+#include <QTableView>
 
 #include "core/interface_language.h"
 #include "core/ui/activity_log.h"
@@ -136,6 +138,15 @@ TEST_F(HistoryWindowTest, BothDaysOfThePeriodAreIncludedWhole) {
                                   "Ewa Kowalska|odczyt zdarzeń|11 12:00:00", "Adam Nowak|wylogowanie|12 23:59:59"}));
   EXPECT_EQ(window->dsHistCzynnosci->rowCount(), 4);
   EXPECT_EQ(window->dsHistCzynnosci->headerData(2, Qt::Horizontal).toString(), "Data/czas");
+}
+
+TEST_F(HistoryWindowTest, TheGridsLastColumnStretchesToItsWidthAfterFilling) {
+  Period(QDate(2024, 3, 10), QDate(2024, 3, 12));
+  ASSERT_EQ(window->dsHistCzynnosci->rowCount(), 4);
+  const QHeaderView* header = window->grid->horizontalHeader();
+  const int last = header->logicalIndex(header->count() - 1);
+  EXPECT_EQ(header->sectionViewportPosition(last) + header->sectionSize(last), window->grid->viewport()->width());
+  EXPECT_GE(window->grid->columnWidth(0), window->grid->fontMetrics().horizontalAdvance("Ewa Kowalska"));
 }
 
 TEST_F(HistoryWindowTest, APeriodThatEndsBeforeItStartsShowsNothing) {

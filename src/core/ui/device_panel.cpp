@@ -39,8 +39,9 @@ const platform::lang::Table& MainWindowTexts() {
 bool IsTextOfKey(const QString& text, const char* key) {
   const QString trimmed = text.trimmed();
   for (int number = 1; number <= platform::lang::kLanguageCount; ++number) {
-    const QString candidate = MainWindowTexts().Text(QString::fromLatin1(key), platform::lang::LanguageFromNumber(number));
-    if (!candidate.trimmed().isEmpty() && candidate.trimmed() == trimmed) return true;
+    const auto language = platform::lang::LanguageFromNumber(number);
+    const QString candidate = MainWindowTexts().Text(QString::fromLatin1(key), language).trimmed();
+    if (!candidate.isEmpty() && candidate == trimmed) return true;
   }
   return false;
 }

@@ -26,6 +26,14 @@ function(tormic_layer_of folder out)
   endif()
 endfunction()
 
+# Warnings of a target of src/ are errors (TORMIC_WARNINGS_AS_ERRORS, on by
+# default in the top CMakeLists.txt).
+function(tormic_strict_warnings target)
+  if(TORMIC_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
 # tormic_library(<name> [DEPS <targets>...])
 # A static library from the .cpp/.h files of the current folder, linked with
 # the targets named. Translation tables (*.lang) beside them are compiled in
@@ -40,6 +48,7 @@ function(tormic_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tormic_strict_warnings(${name})
   # Headers are included by their path below src/ ("core/settings.h").
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   file(GLOB langs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -113,13 +122,14 @@ function(tormic_check_layers)
   file(WRITE ${CMAKE_BINARY_DIR}/layers.map "${map}")
 endfunction()
 
-# tormic_tests(LIBS <targets>...)
+# tormic_tests(LIBS <targets>... [ENVIRONMENT <NAME=value>...])
 # One test executable for the *_test.cpp files of the current folder, linked
 # with the libraries it tests (and, through them, what they declare), the
 # test support it names and GoogleTest. Each test case becomes its own ctest
-# test (own process), discovered when ctest runs.
+# test (own process), discovered when ctest runs, with the environment
+# variables given beside those every test gets.
 function(tormic_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   set(target test_${folder})
@@ -129,6 +139,7 @@ function(tormic_tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} tormic_testmain GTest::gtest Qt6::Test)
   # Fixtures shared between test folders are included as "<folder>/<file>.h".
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TORMIC_BIN_DIR=${TORMIC_BIN_DIR};TORMIC_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(environment QT_QPA_PLATFORM=offscreen TORMIC_BIN_DIR=${TORMIC_BIN_DIR} TORMIC_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+                  ${ARG_ENVIRONMENT})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

@@ -115,6 +115,7 @@ double ThroughBareApi(Connection& c, const std::vector<Event>& events) {
     short length;
     char text[64];
   } name{};
+  short importFlag = 0;  // k_import is SMALLINT: a variable of its own type
   short nulls[8] = {};
   for (int i = 0; i < 8; ++i) {
     XSQLVAR& v = in->sqlvar[i];
@@ -131,7 +132,8 @@ double ThroughBareApi(Connection& c, const std::vector<Event>& events) {
   in->sqlvar[5].sqltype = SQL_VARYING | 1;
   in->sqlvar[5].sqllen = sizeof name.text;
   in->sqlvar[5].sqldata = reinterpret_cast<char*>(&name);
-  in->sqlvar[7].sqltype = SQL_SHORT | 1;  // k_import is SMALLINT
+  in->sqlvar[7].sqltype = SQL_SHORT | 1;
+  in->sqlvar[7].sqldata = reinterpret_cast<char*>(&importFlag);
   in->sqlvar[7].sqllen = sizeof(short);
 
   QElapsedTimer timer;
@@ -145,7 +147,7 @@ double ThroughBareApi(Connection& c, const std::vector<Event>& events) {
     name.length = static_cast<short>(e.name.size());
     std::memcpy(name.text, e.name.constData(), e.name.size());
     ints[6] = 5;
-    *reinterpret_cast<short*>(&ints[7]) = 0;
+    importFlag = 0;
     api.dsql_execute(status, &tr, &stmt, 3, in);
     Check(status);
   }

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <cstdio>
 #include <exception>
 
 #include "app/creation_table.h"
 #include "core/application.h"
 #include "core/client_check.h"
+#include "core/interface_language.h"
 #include "core/install_settings.h"
 #include "core/session.h"
 #include "core/ui/main_window.h"
@@ -26,6 +28,20 @@ void PlainMessage(const QString& text) { core::ShowPlainMessage(nullptr, text); 
 void InitialiseUnits() {}
 
 }  // namespace
+
+QString MissingDisplayText(const QString& platform, const QString& display, const QString& waylandDisplay) {
+  // "xcb:<options>;wayland": the first platform named is the one Qt tries.
+  const QString chosen = platform.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0).trimmed();
+  const bool hasDisplay = !display.trimmed().isEmpty();
+  const bool hasWayland = !waylandDisplay.trimmed().isEmpty();
+  bool found = true;  // offscreen, vnc, linuxfb, ... need neither
+  if (chosen.isEmpty()) found = hasDisplay || hasWayland;  // Qt's default: X11 or Wayland
+  else if (chosen == QLatin1String("xcb")) found = hasDisplay;
+  if (found) return QString();
+  return QStringLiteral(
+      "tormic: no display to show the windows on: set DISPLAY (or WAYLAND_DISPLAY), "
+      "or QT_QPA_PLATFORM=offscreen to run without one");
+}
 
 bool TakeSingleInstance(platform::instance::SingleInstance& instance) {
   switch (instance.Acquire()) {
@@ -78,8 +94,17 @@ int RunWindows() {
 }
 
 int ProgramMain(int argc, char** argv) {
+  // Qt would abort with a long text of its own.
+  const QString noDisplay = MissingDisplayText(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
+                                               qEnvironmentVariable("WAYLAND_DISPLAY"));
+  if (!noDisplay.isEmpty()) {
+    std::fprintf(stderr, "%s\n", noDisplay.toLocal8Bit().constData());
+    return 1;
+  }
   InitialiseUnits();
   QApplication application(argc, argv);
+  // Qt's own texts and the shown dates follow the interface language.
+  core::FollowInterfaceLanguage();
   QCoreApplication::setApplicationVersion(QStringLiteral(TORMIC_VERSION));
   core::SetApplicationTitle(QStringLiteral("Dornik"));
   QCoreApplication::processEvents();

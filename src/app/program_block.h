@@ -19,6 +19,13 @@ inline constexpr const char* kAlreadyRunning = "Jest już uruchomiona kopia Harv
 // The message of a missing database client.
 inline constexpr const char* kNoDatabaseClient = "Nie zainstalowano klienta Interbase.";
 
+// The one line said instead of starting when there is no display to show
+// the windows on (neither DISPLAY nor WAYLAND_DISPLAY for Qt's default
+// platform, no DISPLAY for "xcb"); empty when the platform chosen has what
+// it needs. The arguments are the values of QT_QPA_PLATFORM, DISPLAY and
+// WAYLAND_DISPLAY.
+QString MissingDisplayText(const QString& platform, const QString& display, const QString& waylandDisplay);
+
 // Takes the single-instance lock. When another copy holds it (or no safe
 // lock folder exists), says so in a plain message box and returns false.
 bool TakeSingleInstance(platform::instance::SingleInstance& instance);
@@ -37,7 +44,8 @@ bool CheckInstallSettings(const QString& programFolder);
 // (result 1).
 int RunWindows();
 
-// The whole program: no arguments are used; returns the process's exit code.
+// The whole program: no arguments are used; returns the process's exit code
+// (1 when there is no display).
 int ProgramMain(int argc, char** argv);
 
 }  // namespace app

@@ -95,6 +95,41 @@ TEST(ProgramBlock, TheProgramStartsOnADamagedSettingsFileAndKeepsRunning) {
   EXPECT_EQ(folder.ReadFile("harvex2.ini"), garbage);  // not closed normally: nothing written
 }
 
+TEST(ProgramBlock, WithoutADisplayTheProgramSaysSoInOneLineAndFails) {
+  test_support::ProgramFolder folder;
+  folder.CopyFromProgram("tormic");
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+  program.setProcessEnvironment(env);
+  program.start(folder.Path("tormic"), {});
+  ASSERT_TRUE(program.waitForFinished(15000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);  // no abort
+  EXPECT_NE(program.exitCode(), 0);
+  const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].contains("DISPLAY")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains("QT_QPA_PLATFORM=offscreen")) << lines[0].toStdString();
+  EXPECT_FALSE(folder.Exists("harvex2.ini"));
+}
+
+TEST(ProgramBlock, ADisplayIsNeededOnlyByThePlatformsThatShowOnOne) {
+  struct Case {
+    const char* platform;
+    const char* display;
+    const char* wayland;
+    bool refused;
+  };
+  const Case cases[] = {{"", "", "", true},          {"", ":0", "", false},
+                        {"", "", "wayland-0", false}, {"xcb", "", "wayland-0", true},
+                        {"xcb", ":1", "", false},      {"xcb:nomitshm;wayland", "", "", true},
+                        {"offscreen", "", "", false},  {"vnc:size=800x600", "", "", false},
+                        {"", "  ", "", true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(app::MissingDisplayText(c.platform, c.display, c.wayland).isEmpty(), !c.refused)
+        << c.platform << "|" << c.display << "|" << c.wayland;
+}
+
 TEST(ProgramBlock, AMissingDatabaseClientIsReported) {
   platform::ui::Responder answers;
   EXPECT_FALSE(app::CheckDatabaseClient("libno-such-client.so.2"));
@@ -125,8 +160,11 @@ TEST(ProgramBlock, TheCreationTableKeepsTheStartUpOrder) {
     previous = entry.position;
   }
   const std::map<std::string, int> known = {{"TformMAIN", 2}, {"TformCZYTNIKDANE", 9}, {"TCommon", 21}};
-  for (const auto& entry : table)
-    if (known.count(entry.className)) EXPECT_EQ(known.at(entry.className), entry.position) << entry.className;
+  for (const auto& entry : table) {
+    if (known.count(entry.className)) {
+      EXPECT_EQ(known.at(entry.className), entry.position) << entry.className;
+    }
+  }
 }
 
 TEST(ProgramBlock, TheLoopRunsUntilTheMainWindowClosesAndThenFreesTheWindows) {

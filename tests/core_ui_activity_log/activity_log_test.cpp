@@ -4,9 +4,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
+#include <QTableView>
 
+#include "core/interface_language.h"
 #include "core/ui/activity_log.h"
 #include "data/activity_log.h"
 #include "data/dm.h"
@@ -137,6 +140,15 @@ TEST_F(HistoryWindowTest, BothDaysOfThePeriodAreIncludedWhole) {
   EXPECT_EQ(window->dsHistCzynnosci->headerData(2, Qt::Horizontal).toString(), "Data/czas");
 }
 
+TEST_F(HistoryWindowTest, TheGridsLastColumnStretchesToItsWidthAfterFilling) {
+  Period(QDate(2024, 3, 10), QDate(2024, 3, 12));
+  ASSERT_EQ(window->dsHistCzynnosci->rowCount(), 4);
+  const QHeaderView* header = window->grid->horizontalHeader();
+  const int last = header->logicalIndex(header->count() - 1);
+  EXPECT_EQ(header->sectionViewportPosition(last) + header->sectionSize(last), window->grid->viewport()->width());
+  EXPECT_GE(window->grid->columnWidth(0), window->grid->fontMetrics().horizontalAdvance("Ewa Kowalska"));
+}
+
 TEST_F(HistoryWindowTest, APeriodThatEndsBeforeItStartsShowsNothing) {
   Period(QDate(2024, 3, 12), QDate(2024, 3, 10));
   EXPECT_TRUE(Shown().isEmpty());
@@ -180,6 +192,37 @@ TEST_F(HistoryWindowTest, TheMenuCommandOpensTheWindowForUsersNotRestricted) {
   });
   formMAIN->mnHistCzynnosciClick();
   EXPECT_EQ(opened, "formHistCzynnosci");
+}
+
+// The tests run under the C locale (LC_ALL=C): the window's dates are then
+// those of the interface language, not C's "11 Mar 2024".
+class HistoryWindowLocaleTest : public HistoryWindowTest {
+ protected:
+  void SetUp() override {
+    core::FollowInterfaceLanguage();
+    HistoryWindowTest::SetUp();
+  }
+  void TearDown() override { platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::Polish); }
+  // The grid's text of the time of the row of 11 March, 12:00.
+  QString ShownTime() {
+    for (int row = 0; row < window->dsHistCzynnosci->rowCount(); ++row) {
+      const QString user = window->dsHistCzynnosci->index(row, 0).data().toString();
+      if (user == "Ewa Kowalska") return window->dsHistCzynnosci->index(row, 2).data().toString();
+    }
+    return QString();
+  }
+};
+
+TEST_F(HistoryWindowLocaleTest, DatesFollowTheInterfaceLanguageUnderACLocale) {
+  ASSERT_EQ(QLocale::system().language(), QLocale::C);
+  Period(QDate(2024, 3, 10), QDate(2024, 3, 12));
+  EXPECT_EQ(ShownTime(), "11.03.2024 12:00:00");
+  EXPECT_EQ(window->edDATAOD->text(), "10.03.2024");
+
+  platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::English);
+  EXPECT_EQ(ShownTime(), "11/03/2024 12:00:00");
+  // The query keeps its fixed date forms.
+  EXPECT_TRUE(window->tbHistCzynnosci->Sql().contains("'2024-03-10'"));
 }
 
 TEST(ActivityLogSql, TheFiltersAsText) {

@@ -30,8 +30,9 @@ TEST(WindowTexts, EveryKeyHasItsFiveLanguages) {
         EXPECT_FALSE(row->value(code).isEmpty()) << name << " " << row.key().toStdString() << " " << code;
       // Russian texts are in Cyrillic wherever they are words.
       const QString ru = row->value("ru");
-      if (ru.contains(QRegularExpression("[A-Za-z]{4,}")) && !ru.contains(QRegularExpression("[А-Яа-я]")))
+      if (ru.contains(QRegularExpression("[A-Za-z]{4,}")) && !ru.contains(QRegularExpression("[А-Яа-я]"))) {
         EXPECT_TRUE(ru == row->value("pl") || ru == row->value("en")) << name << " " << row.key().toStdString();
+      }
     }
   }
 }

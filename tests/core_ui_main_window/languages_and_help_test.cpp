@@ -116,13 +116,15 @@ TEST_F(LanguagesAndHelpTest, EveryTextHasItsFiveLanguages) {
       for (const char* code : {"pl", "de", "en", "ru", "it"}) {
         const auto text = texts.find(QString::fromLatin1(code));
         ASSERT_NE(text, texts.end()) << table << " " << key.toStdString() << " " << code;
-        if (key != polishOnly || QLatin1String(code) == QLatin1String("pl"))
+        if (key != polishOnly || QLatin1String(code) == QLatin1String("pl")) {
           EXPECT_FALSE(text->second.isEmpty()) << table << " " << key.toStdString() << " " << code;
+        }
       }
       // Russian texts are in Cyrillic wherever they are words.
       const QString ru = texts.at("ru");
-      if (ru.contains(QRegularExpression("[A-Za-z]{4,}")) && !ru.contains(QRegularExpression("[А-Яа-я]")))
+      if (ru.contains(QRegularExpression("[A-Za-z]{4,}")) && !ru.contains(QRegularExpression("[А-Яа-я]"))) {
         EXPECT_TRUE(ru == texts.at("pl") || ru == texts.at("en")) << table << " " << key.toStdString();
+      }
     }
   }
 }

@@ -114,7 +114,9 @@ TEST_F(MainWindowTest, EveryMenuItemExistsUnderItsNameWithACaption) {
       "Pokapaski1", "Pasekbazy1", "Pasekdue1", "Pomoc1", "Oprogramie1"};
   for (const char* name : items) {
     QAction* action = Item(window, name);
-    if (action) EXPECT_FALSE(action->text().isEmpty()) << name;
+    if (action) {
+      EXPECT_FALSE(action->text().isEmpty()) << name;
+    }
   }
   EXPECT_EQ(window->menuBar()->objectName(), "RxMainMenu1");
   EXPECT_EQ(window->Ustawienia1->text(), "&Ustawienia programu");

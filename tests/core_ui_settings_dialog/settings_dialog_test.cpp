@@ -3,6 +3,7 @@
 // to a Firebird server on loopback.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -338,6 +339,32 @@ TEST_F(SettingsDialogTest, AClickOnALanguageSwitchesAtOnceAndCancelKeepsIt) {
   EXPECT_EQ(formMAIN->FSession.settings.options.languageItem, 2);
   EXPECT_EQ(formMAIN->Ustawienia1->text(), "Programme sett&ings");
   dispatcher.SetActiveLanguage(platform::lang::Language::Polish);
+}
+
+TEST_F(SettingsDialogTest, TheDialogKeepsOneSizeForEveryLanguageCentredOnTheMainWindow) {
+  formMAIN->setGeometry(40, 30, 720, 540);
+  const QPoint mainCentre = formMAIN->frameGeometry().center();
+  QList<QSize> sizes;
+  responder.QueueDialog([&](QDialog* dialog) {
+    auto* d = static_cast<TformKONFIG*>(dialog);
+    for (int item : {1, 2, 3, 4, 0}) {
+      d->gbLang->Item(item)->click();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      sizes << d->size();
+      // Every text of the language fits.
+      EXPECT_GE(d->width(), d->sizeHint().width()) << item;
+      EXPECT_GE(d->height(), d->sizeHint().height()) << item;
+      const QPoint offCentre = d->frameGeometry().center() - mainCentre;  // rounding of odd sizes aside
+      EXPECT_LE(std::abs(offCentre.x()), 2) << item;
+      EXPECT_LE(std::abs(offCentre.y()), 2) << item;
+    }
+    d->btANULUJ->click();
+    return d->result();
+  });
+  formKONFIG->ShowOnPage(TformKONFIG::kLanguagePage);
+  ASSERT_EQ(sizes.size(), 5);
+  for (const QSize& size : sizes) EXPECT_EQ(size, sizes[0]);
+  platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::Polish);
 }
 
 // --- the main window's commands -------------------------------------------------------

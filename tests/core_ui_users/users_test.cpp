@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -107,6 +108,23 @@ TEST_F(UsersTest, TheGridShowsEveryUserWithItsActiveText) {
   const int pracownik = 2;
   EXPECT_EQ(window->dsUSERS->data(window->dsUSERS->index(pracownik, 0)).toString(), "PRAC");
   EXPECT_EQ(window->dsUSERS->data(window->dsUSERS->index(pracownik, 3)).toString(), "NIE");
+}
+
+// The right edge of the grid's last column, in the grid's viewport.
+int LastColumnEnd(const QTableView* grid) {
+  const QHeaderView* header = grid->horizontalHeader();
+  const int last = header->logicalIndex(header->count() - 1);
+  return header->sectionViewportPosition(last) + header->sectionSize(last);
+}
+
+TEST_F(UsersTest, TheGridsLastColumnStretchesToItsWidthAfterEveryFilling) {
+  EXPECT_EQ(LastColumnEnd(window->gridUSERS), window->gridUSERS->viewport()->width());
+  EXPECT_GT(window->gridUSERS->columnWidth(0), 0);
+  LogIn("AKS");
+  responder.QueueDialog(Confirm({"NOWY", "Jan Nowakowski-Wiśniewski", "x", "x", "S"}));
+  window->btDODAJ->click();  // the grid is filled anew
+  ASSERT_EQ(window->dsUSERS->rowCount(), 4);
+  EXPECT_EQ(LastColumnEnd(window->gridUSERS), window->gridUSERS->viewport()->width());
 }
 
 TEST_F(UsersTest, AddStoresTheUserWithItsPasswordEnciphered) {

@@ -126,7 +126,9 @@ class PersonalTest : public ShiftsTest {
     for (const auto& r :
          db().Select("select id_karty from " + call, {kPerson, At(2, 0, 0), At(2, 23, 59)})) {
       const auto it = std::find(ids_.begin(), ids_.end(), r.value(0).toInt());
-      out.push_back("#" + std::to_string(it - ids_.begin() + 1));
+      std::string id = "#";
+      id += std::to_string(it - ids_.begin() + 1);
+      out.push_back(id);
     }
     return out;
   }

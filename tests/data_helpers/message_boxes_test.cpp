@@ -1,12 +1,18 @@
 // The three shared message boxes: captions from the main window's table,
-// the answers, and the busy notice kept out of a warning's way.
+// the answers, the busy notice kept out of a warning's way, and Qt's own
+// button texts in the interface language.
 #include "core/message_boxes.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
+#include "core/interface_language.h"
 #include "platform/lang/lang.h"
 #include "platform/ui/message_box.h"
 
@@ -82,5 +88,39 @@ TEST(MessageBoxes, ANoticeDestroyedMeanwhileIsForgotten) {
   core::ShowWarning("z");
   EXPECT_EQ(answers.Messages().size(), 1u);
 }
+
+struct YesNoCase {
+  platform::lang::Language language;
+  const char* yes;
+  const char* no;
+};
+
+class QtButtonTextsTest : public ::testing::TestWithParam<YesNoCase> {
+ protected:
+  void TearDown() override { platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::Polish); }
+};
+
+// The real question box, answered No by its own button once it is open.
+TEST_P(QtButtonTextsTest, TheYesNoButtonsOfARealBoxAreInTheInterfaceLanguage) {
+  const YesNoCase c = GetParam();
+  core::FollowInterfaceLanguage();
+  platform::lang::Dispatcher::Instance().SetActiveLanguage(c.language);
+  QString yes, no;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    yes = box->button(QMessageBox::Yes)->text().remove(u'&');
+    no = box->button(QMessageBox::No)->text().remove(u'&');
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_FALSE(core::AskYesNo("?"));
+  EXPECT_EQ(yes, QString::fromUtf8(c.yes));
+  EXPECT_EQ(no, QString::fromUtf8(c.no));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, QtButtonTextsTest,
+                         ::testing::Values(YesNoCase{platform::lang::Language::Polish, "Tak", "Nie"},
+                                           YesNoCase{platform::lang::Language::Russian, "Да", "Нет"},
+                                           YesNoCase{platform::lang::Language::English, "Yes", "No"}));
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -149,6 +150,42 @@ TEST(MessageBox, RealBoxMapsButtonsAndTexts) {
   EXPECT_EQ(ShowMessage(nullptr, "", "?", Icon::Warning, Buttons::OkCancel), Answer::Cancel);
   ClickWhenShown(QMessageBox::Ok);
   EXPECT_EQ(ShowMessage(nullptr, "Uwaga!", "!", Icon::Error, Buttons::Ok), Answer::Ok);
+}
+
+// The width a window manager's title bar needs for a caption: its text in a
+// bold title font, beside the window's icon and its three buttons.
+int CaptionRoom(const QString& caption) {
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(caption) + 4 * 24;
+}
+
+TEST(MessageBox, ABoxWithAShortTextIsWideEnoughForItsCaption) {
+  for (const char* caption : {"Uwaga!", "Warning !", "Potwierdź.", "Подтвердите."}) {
+    int width = 0;
+    QTimer::singleShot(0, [&width] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      width = box->width();
+      box->button(QMessageBox::Ok)->click();
+    });
+    ShowMessage(nullptr, QString::fromUtf8(caption), "!", Icon::Warning, Buttons::Ok);
+    EXPECT_GE(width, CaptionRoom(QString::fromUtf8(caption))) << caption;
+  }
+}
+
+TEST(MessageBox, ALongCaptionKeepsTheBoxOnTheScreen) {
+  const QString title = QString("VELMARA      Grupa rejestratorów: ").repeated(6);
+  int width = 0;
+  QTimer::singleShot(0, [&width] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    width = box->width();
+    box->button(QMessageBox::Ok)->click();
+  });
+  ShowMessage(nullptr, title, "!", Icon::None, Buttons::Ok);
+  EXPECT_GT(width, 0);
+  EXPECT_LE(width, QApplication::primaryScreen()->availableGeometry().width());
 }
 
 TEST(MessageBox, RealDialogRunsItsOwnLoop) {

@@ -29,7 +29,7 @@ void DataModuleTest::SetUp() {
   data::ProgramCurrentGroup() = data::CurrentGroup();
   data::ResetInsertEventFailures();
   platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::Polish);
-  platform::dataset::ProgramDisplayFormats() = platform::dataset::DisplayFormats::FromSystemLocale();
+  platform::dataset::ProgramDisplayFormats() = platform::dataset::DisplayFormats::FromLocale(QLocale());
 }
 
 void DataModuleTest::TearDown() {

@@ -18,6 +18,9 @@ struct Request {
   Bytes data;
 };
 
+// A reply's header: ':', data length, address (2 bytes), reply code.
+constexpr size_t kHeaderSize = 5;
+
 uint8_t Checksum(const uint8_t* from, size_t n) {
   unsigned sum = 0;
   for (size_t i = 0; i < n; ++i) sum += from[i];
@@ -178,9 +181,14 @@ class FramedDevice {
   Bytes Reply(const Request& req, int code, const Bytes& data) {
     int address = req.address;
     if (Active("wrong_address")) address = (address + 1) & 0xFFFF;
-    Bytes r{':', static_cast<uint8_t>(data.size()), static_cast<uint8_t>(address >> 8),
-            static_cast<uint8_t>(address & 0xFF), static_cast<uint8_t>(code)};
-    r.insert(r.end(), data.begin(), data.end());
+    // Sized once: header, data, then the checksum appended.
+    Bytes r(kHeaderSize + data.size());
+    r[0] = ':';
+    r[1] = static_cast<uint8_t>(data.size());
+    r[2] = static_cast<uint8_t>(address >> 8);
+    r[3] = static_cast<uint8_t>(address & 0xFF);
+    r[4] = static_cast<uint8_t>(code);
+    std::copy(data.begin(), data.end(), r.begin() + kHeaderSize);
     uint8_t sum = Checksum(&r[1], r.size() - 1);
     if (Active("bad_checksum")) sum = static_cast<uint8_t>(sum + 1);
     r.push_back(sum);

@@ -4,7 +4,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -20,6 +19,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
 #include "platform/lang/lang.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/message_box.h"
 
 namespace {
@@ -69,11 +69,7 @@ TformHistCzynnosci::TformHistCzynnosci(QWidget* owner) : QDialog(owner) {
   grid = new QTableView(this);
   grid->setObjectName("grid");
   grid->setModel(dsHistCzynnosci);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->verticalHeader()->hide();
-  grid->horizontalHeader()->setStretchLastSection(true);
+  platform::ui::SetUpGrid(grid);
   dsHistCzynnosci->BindSelection(grid->selectionModel());
 
   auto label = [this](const char* name) {
@@ -194,7 +190,7 @@ void TformHistCzynnosci::RefreshRows() {
   tbHistCzynnosci->Close();
   tbHistCzynnosci->SetSql(sql);
   tbHistCzynnosci->Open();
-  grid->resizeColumnsToContents();
+  platform::ui::FitGridColumns(grid);
 }
 
 void TformHistCzynnosci::btRAPORT2Click() {

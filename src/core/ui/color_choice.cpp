@@ -66,16 +66,18 @@ void ColorChoice::SetColorName(const QString& name) {
   if (changed) emit ColorNameChanged(ColorName());
 }
 
-void ColorChoice::Retranslate() {
+void ColorChoice::Retranslate() { Retranslate(platform::lang::Dispatcher::Instance().ActiveLanguage()); }
+
+void ColorChoice::Retranslate(platform::lang::Language language) {
   const auto& table = Texts();
   for (int i = 0; i < count(); ++i) {
     if (i == otherIndex_) {
-      setItemText(i, table.Text(QStringLiteral("Color.Other")));
+      setItemText(i, table.Text(QStringLiteral("Color.Other"), language));
       continue;
     }
     const QString name = itemData(i, kNameRole).toString();
     const QString key = QStringLiteral("Color.") + name;
-    setItemText(i, table.Contains(key) ? table.Text(key) : name);
+    setItemText(i, table.Contains(key) ? table.Text(key, language) : name);
   }
 }
 

@@ -8,6 +8,10 @@
 #include <QComboBox>
 #include <QString>
 
+namespace platform::lang {
+enum class Language;
+}
+
 class ColorChoice : public QComboBox {
   Q_OBJECT
  public:
@@ -18,9 +22,10 @@ class ColorChoice : public QComboBox {
   // Chooses the colour; a name that is no colour name chooses "clRed".
   void SetColorName(const QString& name);
 
-  // Texts of the items in the active language, from the settings dialog's
-  // table ("Color.clRed" ..., "Color.Other").
+  // Texts of the items in the active language (or the one given), from the
+  // settings dialog's table ("Color.clRed" ..., "Color.Other").
   void Retranslate();
+  void Retranslate(platform::lang::Language language);
 
  signals:
   void ColorNameChanged(const QString& name);

@@ -5,8 +5,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "platform/ui/window_texts.h"
+#include "core/message_boxes.h"
 #include "platform/lang/lang.h"
+#include "platform/ui/window_texts.h"
 
 TformCZYTNIKDANE* formCZYTNIKDANE = nullptr;
 
@@ -22,6 +23,31 @@ QLabel* MakeLabel(QWidget* parent, const char* name, bool value) {
     label->setFont(bold);
   }
   return label;
+}
+
+// Placeholders of the main window's table: no serial number or version
+// read, and a device without a name.
+constexpr const char* kNoReading = "IDS_295";
+constexpr const char* kNoName = "IDS_57";
+
+const platform::lang::Table& MainWindowTexts() {
+  return platform::lang::Table::Get(QString::fromLatin1(core::kMainWindowTable));
+}
+
+// Whether text is the key's text in one of the languages (blanks around it
+// aside, as a hand-edited settings file may have them).
+bool IsTextOfKey(const QString& text, const char* key) {
+  const QString trimmed = text.trimmed();
+  for (int number = 1; number <= platform::lang::kLanguageCount; ++number) {
+    const auto language = platform::lang::LanguageFromNumber(number);
+    const QString candidate = MainWindowTexts().Text(QString::fromLatin1(key), language).trimmed();
+    if (!candidate.isEmpty() && candidate == trimmed) return true;
+  }
+  return false;
+}
+
+void ShowPlaceholder(QLabel* label, const char* key) {
+  if (IsTextOfKey(label->text(), key)) label->setText(MainWindowTexts().Text(QString::fromLatin1(key)));
 }
 
 }  // namespace
@@ -80,4 +106,11 @@ TformCZYTNIKDANE::~TformCZYTNIKDANE() {
 
 void TformCZYTNIKDANE::Retranslate() {
   platform::ui::ApplyWindowTexts(this, platform::lang::Table::Get("device_panel"));
+  ShowPlaceholders();
+}
+
+void TformCZYTNIKDANE::ShowPlaceholders() {
+  ShowPlaceholder(lbNRSER, kNoReading);
+  ShowPlaceholder(lbWERSJA, kNoReading);
+  ShowPlaceholder(lbNAZWA, kNoName);
 }

@@ -2,6 +2,12 @@
 // The device panel: the last device read, docked at the right of the main
 // window. The device Parts fill its labels after a read-out; the number in
 // lbNUMER is the device number that the read-out and the transfers use.
+//
+// Before any read-out the serial number and version read " brak odczytu"
+// and the name "#Brak nazwy#" (the main window's IDS_295 and IDS_57). The
+// settings file keeps the labels as shown, so it may hold them in any
+// language: every language's text counts as the placeholder, which the
+// panel shows in the active language.
 
 #include <QFrame>
 
@@ -27,6 +33,10 @@ class TformCZYTNIKDANE : public QFrame {
   QLabel* Temperatura;
   QLabel* Label5;  // "Tryb pracy: "
   QLabel* labTryb;
+
+  // Puts the active language's placeholder on every label that shows one in
+  // any language.
+  void ShowPlaceholders();
 
  public slots:
   void Retranslate();

@@ -9,6 +9,7 @@
 
 #include "core/application.h"
 #include "core/ui/shell_icons.h"
+#include "platform/ui/window_placement.h"
 #include "platform/ui/window_texts.h"
 #include "platform/lang/lang.h"
 
@@ -56,7 +57,7 @@ HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
   layout->addLayout(bar);
   layout->addWidget(browser_);
 
-  connect(contents_, &QToolButton::clicked, browser_, &QTextBrowser::home);
+  connect(contents_, &QToolButton::clicked, this, &HelpViewer::ShowContents);
   connect(back_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
   connect(forward_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
   connect(browser_, &QTextBrowser::backwardAvailable, back_, &QToolButton::setEnabled);
@@ -76,14 +77,20 @@ void HelpViewer::ShowFile(const QString& path) {
   const QFileInfo info(path);
   missing_ = !info.isFile() || !info.isReadable();
   if (missing_) {
-    browser_->clearHistory();
     browser_->setHtml(QStringLiteral("<h3>%1</h3><p>%2</p>")
                           .arg(platform::lang::Tr(kTable, "IDS_1").toHtmlEscaped(), path.toHtmlEscaped()));
-    return;
+  } else {
+    // The help files keep their historical extension; they hold HTML.
+    browser_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()), QTextDocument::HtmlResource);
   }
+  // A file shown anew (another language's) starts a history of its own:
+  // nothing to go back to from its contents page.
   browser_->clearHistory();
-  // The help files keep their historical extension; they hold HTML.
-  browser_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()), QTextDocument::HtmlResource);
+}
+
+void HelpViewer::ShowContents() {
+  if (missing_) return ShowFile(file_);
+  browser_->setSource(QUrl::fromLocalFile(QFileInfo(file_).absoluteFilePath()), QTextDocument::HtmlResource);
 }
 
 void HelpViewer::Retranslate() {
@@ -93,7 +100,12 @@ void HelpViewer::Retranslate() {
 
 HelpViewer* ShowHelpContents(QWidget* owner) {
   auto* viewer = owner->findChild<HelpViewer*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!viewer) viewer = new HelpViewer(owner);
+  if (!viewer) {
+    viewer = new HelpViewer(owner);
+    // Beside the window it helps with, not over its menus; where the user
+    // moves it afterwards it stays.
+    platform::ui::PlaceBeside(viewer, owner->window());
+  }
   viewer->ShowFile(ApplicationHelpFile());
   viewer->show();
   viewer->raise();

@@ -15,8 +15,8 @@ class HelpViewer : public QWidget {
  public:
   explicit HelpViewer(QWidget* owner);
 
-  // Shows the file's contents page; a file that cannot be read shows a note
-  // in the viewer instead.
+  // Shows the file's contents page with a history of its own (nothing to go
+  // back to); a file that cannot be read shows a note in the viewer instead.
   void ShowFile(const QString& path);
   QString File() const { return file_; }
   QTextBrowser* Browser() const { return browser_; }
@@ -24,6 +24,8 @@ class HelpViewer : public QWidget {
 
  public slots:
   void Retranslate();
+  // The contents page of the file shown (button "Spis treści").
+  void ShowContents();
 
  private:
   QTextBrowser* browser_;
@@ -36,7 +38,7 @@ class HelpViewer : public QWidget {
 };
 
 // Shows the application's help file (ApplicationHelpFile) in the one help
-// viewer of `owner`, creating it on first use.
+// viewer of `owner`, creating it on first use beside owner's window.
 HelpViewer* ShowHelpContents(QWidget* owner);
 
 }  // namespace core

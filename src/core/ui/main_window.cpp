@@ -206,6 +206,9 @@ void TformMAIN::FillDevicePanel() {
   panel->lbNAZWA->setText(FLastDeviceName);
   panel->lbNUMER->setText(FLastDeviceNumber);
   if (panel->lbNAZWA->text().trimmed().isEmpty()) panel->lbNAZWA->setText(Text("IDS_57"));
+  // The settings were read before the language was set, and the file may
+  // hold another language's placeholders.
+  panel->ShowPlaceholders();
 }
 
 void PlaceDevicePanel(int height) {

@@ -32,6 +32,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/lang/lang.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/window_placement.h"
 
 TformKONFIG* formKONFIG = nullptr;
 
@@ -129,7 +130,7 @@ TformKONFIG::TformKONFIG(core::Session& session, QWidget* parent) : QDialog(pare
   layout->addWidget(PageControl1, 1);
   layout->addLayout(buttons);
 
-  Retranslate();
+  FitEveryLanguage();
   connect(&platform::lang::Dispatcher::Instance(), &platform::lang::Dispatcher::LanguageChanged, this,
           &TformKONFIG::Retranslate);
 
@@ -299,10 +300,34 @@ QWidget* TformKONFIG::BuildLanguagePage() {
   return page;
 }
 
-void TformKONFIG::Retranslate() {
-  platform::ui::ApplyWindowTexts(this, Texts());
+void TformKONFIG::Retranslate() { ApplyTexts(platform::lang::Dispatcher::Instance().ActiveLanguage()); }
+
+void TformKONFIG::ApplyTexts(platform::lang::Language language) {
+  platform::ui::ApplyWindowTexts(this, Texts(), language);
   for (int i = 0; i < PageControl1->count(); ++i) PageControl1->setTabText(i, PageControl1->widget(i)->windowTitle());
-  for (ColorChoice* choice : findChildren<ColorChoice*>()) choice->Retranslate();
+  for (ColorChoice* choice : findChildren<ColorChoice*>()) choice->Retranslate(language);
+}
+
+void TformKONFIG::FitEveryLanguage() {
+  // The language is switched on the dialog's own page while it is open: one
+  // size, that of its longest language, keeps it from jumping.
+  ensurePolished();
+  QSize largest;
+  for (int number = 1; number <= platform::lang::kLanguageCount; ++number) {
+    ApplyTexts(platform::lang::LanguageFromNumber(number));
+    // Controls not shown yet keep the sizes their layouts remember: measure
+    // every one afresh.
+    for (QWidget* control : findChildren<QWidget*>()) control->updateGeometry();
+    for (QLayout* inner : findChildren<QLayout*>()) inner->invalidate();
+    layout()->activate();
+    largest = largest.expandedTo(sizeHint());
+  }
+  Retranslate();
+  // Set anew, so that the layout keeps it as the dialog's own minimum
+  // (a minimum equal to the one the layout set would not count as given).
+  setMinimumSize(QSize());
+  setMinimumSize(largest);
+  resize(largest);
 }
 
 // --- the settings ---------------------------------------------------------------
@@ -367,6 +392,7 @@ int TformKONFIG::ShowOnPage(int page) {
   PageControl1->setCurrentIndex(page);
   session_.connection.reconnected = false;
   FillDatabasePage();
+  if (parentWidget()) platform::ui::CentreOn(this, parentWidget()->window());
   return platform::ui::ExecDialog(this);
 }
 

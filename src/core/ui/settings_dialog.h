@@ -30,6 +30,9 @@ class QToolButton;
 namespace platform::ini {
 class IniFile;
 }
+namespace platform::lang {
+enum class Language;
+}
 
 // A group of radio buttons with an item index, as the language choice is.
 class RadioGroup : public QGroupBox {
@@ -144,6 +147,10 @@ class TformKONFIG : public QDialog {
   QWidget* BuildReportsPage();
   QWidget* BuildDevicePage();
   QWidget* BuildLanguagePage();
+  // The texts of a language on every control.
+  void ApplyTexts(platform::lang::Language language);
+  // Sized for the longest language's texts (at creation).
+  void FitEveryLanguage();
   void FillDatabasePage();
   void MarkConnectionEdited();
   void ServerKindChanged();

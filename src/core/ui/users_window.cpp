@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +24,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/lang/lang.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/message_box.h"
 
 namespace core {
@@ -79,11 +79,7 @@ TformUSERS::TformUSERS(QWidget* owner) : QDialog(owner) {
   gridUSERS = new QTableView(this);
   gridUSERS->setObjectName("gridUSERS");
   gridUSERS->setModel(dsUSERS);
-  gridUSERS->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  gridUSERS->setSelectionBehavior(QAbstractItemView::SelectRows);
-  gridUSERS->setSelectionMode(QAbstractItemView::SingleSelection);
-  gridUSERS->verticalHeader()->hide();
-  gridUSERS->horizontalHeader()->setStretchLastSection(true);
+  platform::ui::SetUpGrid(gridUSERS);
   gridUSERS->installEventFilter(this);
   dsUSERS->BindSelection(gridUSERS->selectionModel());
   connect(gridUSERS, &QTableView::doubleClicked, this, &TformUSERS::gridUSERSDblClick);
@@ -153,7 +149,7 @@ void TformUSERS::Guarded(F&& command) {
 void TformUSERS::ReopenUsers() {
   Users().Close();
   Users().Open();
-  gridUSERS->resizeColumnsToContents();
+  platform::ui::FitGridColumns(gridUSERS);
 }
 
 void TformUSERS::btDODAJClick() {

@@ -28,8 +28,7 @@ QString TimeFormatText(const QString& format) {
 
 }  // namespace
 
-DisplayFormats DisplayFormats::FromSystemLocale() {
-  const QLocale locale = QLocale::system();
+DisplayFormats DisplayFormats::FromLocale(const QLocale& locale) {
   DisplayFormats f;
   const QString date = locale.dateFormat(QLocale::ShortFormat);
   const QString shortTime = locale.timeFormat(QLocale::ShortFormat);
@@ -47,7 +46,7 @@ DisplayFormats DisplayFormats::FromSystemLocale() {
 }
 
 DisplayFormats& ProgramDisplayFormats() {
-  static DisplayFormats formats = DisplayFormats::FromSystemLocale();
+  static DisplayFormats formats = DisplayFormats::FromLocale(QLocale());
   return formats;
 }
 

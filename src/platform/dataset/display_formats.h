@@ -7,11 +7,14 @@
 // the data module). Formats use Qt's notation ("dd.MM.yyyy", "hh:mm:ss");
 // a "/" in a date format stands for the date separator and a ":" in a time
 // format for the time separator, as in the profile of the desktop the
-// program comes from. The defaults follow the system locale.
+// program comes from. The defaults follow the default locale (QLocale()),
+// which the interface language sets (the user's locale, or the language's
+// own when the user's is C).
 
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 
@@ -24,8 +27,8 @@ struct DisplayFormats {
   QChar dateSeparator;
   QChar timeSeparator;
 
-  // The formats of the system locale.
-  static DisplayFormats FromSystemLocale();
+  // The formats of a locale.
+  static DisplayFormats FromLocale(const QLocale& locale);
 };
 
 // The one holder of the program.

@@ -1,9 +1,13 @@
 #include "platform/ui/message_box.h"
 
-#include <QDialog>
 #include <QApplication>
+#include <QDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 namespace platform::ui {
 namespace {
@@ -31,6 +35,24 @@ Answer DefaultAnswer(Buttons buttons) {
   return Answer::Ok;
 }
 
+// Qt sizes a box to its text; a short text leaves the window manager's title
+// bar too narrow for the caption beside the window's icon and buttons. A
+// spacer as wide as the caption needs keeps it whole (Qt sizes the box to its
+// layout's minimum width when it is shown). A caption too long for that
+// (an application title) gets no more than two thirds of the screen.
+void KeepCaptionWhole(QMessageBox& box) {
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const int slot = std::max(box.style()->pixelMetric(QStyle::PM_TitleBarHeight), metrics.height() + 8);
+  constexpr int kTitleBarSlots = 5;  // the window's icon, its three buttons and the margins
+  int width = metrics.horizontalAdvance(box.windowTitle()) + kTitleBarSlots * slot;
+  if (const QScreen* screen = box.screen()) width = std::min(width, screen->availableGeometry().width() * 2 / 3);
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 Answer ShowQtBox(QWidget* parent, const QString& caption, const QString& text, Icon icon,
                  Buttons buttons) {
   // A box asked for without an owner stands over the window in use.
@@ -50,6 +72,7 @@ Answer ShowQtBox(QWidget* parent, const QString& caption, const QString& text, I
       box.setEscapeButton(box.addButton(QMessageBox::Cancel));
       break;
   }
+  KeepCaptionWhole(box);
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return Answer::Ok;

@@ -53,26 +53,32 @@ void ApplyHint(QObject* object, const QString& text) {
   }
 }
 
-void ApplyTo(QObject* object, const platform::lang::Table& table) {
+void ApplyTo(QObject* object, const platform::lang::Table& table, platform::lang::Language language) {
   const QString name = object->objectName();
   if (name.isEmpty()) return;
   const QString caption = CaptionKey(name);
-  if (table.Contains(caption)) ApplyCaption(object, table.Text(caption));
+  if (table.Contains(caption)) ApplyCaption(object, table.Text(caption, language));
   const QString hint = HintKey(name);
-  if (table.Contains(hint)) ApplyHint(object, table.Text(hint));
+  if (table.Contains(hint)) ApplyHint(object, table.Text(hint, language));
 }
 
-void ApplyTree(QObject* object, const platform::lang::Table& table) {
-  ApplyTo(object, table);
+void ApplyTree(QObject* object, const platform::lang::Table& table, platform::lang::Language language) {
+  ApplyTo(object, table, language);
   for (QObject* child : object->children()) {
     // A window docked inside another one keeps its own table.
     if (child->property(kOwnTextTableProperty).toBool()) continue;
-    ApplyTree(child, table);
+    ApplyTree(child, table, language);
   }
 }
 
 }  // namespace
 
-void ApplyWindowTexts(QObject* root, const platform::lang::Table& table) { ApplyTree(root, table); }
+void ApplyWindowTexts(QObject* root, const platform::lang::Table& table) {
+  ApplyTree(root, table, platform::lang::Dispatcher::Instance().ActiveLanguage());
+}
+
+void ApplyWindowTexts(QObject* root, const platform::lang::Table& table, platform::lang::Language language) {
+  ApplyTree(root, table, language);
+}
 
 }  // namespace platform::ui

@@ -12,6 +12,7 @@ class QObject;
 
 namespace platform::lang {
 class Table;
+enum class Language;
 }
 
 namespace platform::ui {
@@ -20,8 +21,10 @@ namespace platform::ui {
 // window it is docked into leave it alone.
 inline constexpr const char* kOwnTextTableProperty = "ownTextTable";
 
-// Applies the table to root and its descendants.
+// Applies the table to root and its descendants, in the active language or
+// in the one given (to measure a window in every language).
 void ApplyWindowTexts(QObject* root, const platform::lang::Table& table);
+void ApplyWindowTexts(QObject* root, const platform::lang::Table& table, platform::lang::Language language);
 
 // Caption key of a component: "<name>.Caption".
 QString CaptionKey(const QString& name);

@@ -9,6 +9,7 @@
 #include "core/ui/settings_dialog.h"
 #include "core/ui/user_edit_dialog.h"
 #include "data/dm.h"
+#include "devices/ui/transfer_notice.h"
 
 namespace app {
 
@@ -33,6 +34,8 @@ const std::vector<CreationEntry>& CreationTable() {
        [] { Free(formUSEREDIT); }},
       {9, "TformCZYTNIKDANE", "formCZYTNIKDANE", [](core::Session&) { formCZYTNIKDANE = new TformCZYTNIKDANE; },
        [] { Free(formCZYTNIKDANE); }},
+      {16, "TformKOMUNIKAT", "formKOMUNIKAT", [](core::Session&) { formKOMUNIKAT = new TformKOMUNIKAT(formMAIN); },
+       [] { Free(formKOMUNIKAT); }},
       {21, "TCommon", "Common", [](core::Session&) { Common = new TCommon; }, [] { Free(Common); }},
   };
   return table;

@@ -9,7 +9,12 @@
 #include "core/ui/settings_dialog.h"
 #include "core/ui/user_edit_dialog.h"
 #include "data/dm.h"
+#include "devices/device_dialogs.h"
+#include "devices/ui/com_dialog.h"
+#include "devices/ui/read_method_dialog.h"
+#include "devices/ui/set_clock_dialog.h"
 #include "devices/ui/transfer_notice.h"
+#include "devices/ui/warning_dialog.h"
 
 namespace app {
 
@@ -34,6 +39,8 @@ const std::vector<CreationEntry>& CreationTable() {
        [] { Free(formUSEREDIT); }},
       {9, "TformCZYTNIKDANE", "formCZYTNIKDANE", [](core::Session&) { formCZYTNIKDANE = new TformCZYTNIKDANE; },
        [] { Free(formCZYTNIKDANE); }},
+      {10, "TformUSTAWCZAS", "formUSTAWCZAS", [](core::Session&) { formUSTAWCZAS = new TformUSTAWCZAS(formMAIN); },
+       [] { Free(formUSTAWCZAS); }},
       {16, "TformKOMUNIKAT", "formKOMUNIKAT", [](core::Session&) { formKOMUNIKAT = new TformKOMUNIKAT(formMAIN); },
        [] { Free(formKOMUNIKAT); }},
       {21, "TCommon", "Common", [](core::Session&) { Common = new TCommon; }, [] { Free(Common); }},
@@ -42,10 +49,15 @@ const std::vector<CreationEntry>& CreationTable() {
 }
 
 void CreateLongLivedWindows(core::Session& session) {
+  // The device dialogs that the main window's commands open.
+  devices::SetDeviceDialogs({[](QWidget* owner, QString& name) { return SelectComPort(owner, name); },
+                             [](QWidget* owner) { return ShowReadMethodDialog(owner); },
+                             [](QWidget* owner, int kind) { return ShowWarningDialog(owner, kind); }});
   for (const CreationEntry& entry : CreationTable()) entry.create(session);
 }
 
 void DestroyLongLivedWindows() {
+  devices::SetDeviceDialogs({});
   const auto& table = CreationTable();
   for (auto it = table.rbegin(); it != table.rend(); ++it) it->destroy();
 }

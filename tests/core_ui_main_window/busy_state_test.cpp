@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
@@ -18,7 +20,9 @@
 #include "devices/config_transfer.h"
 #include "devices/device_port.h"
 #include "devices/device_state.h"
+#include "devices/ui/com_dialog.h"
 #include "devices/ui/transfer_notice.h"
+#include "platform/ui/message_box.h"
 #include "platform/serial/com_port.h"
 #include "support/devsim_process.h"
 #include "support/main_window_fixture.h"
@@ -122,13 +126,17 @@ TEST_F(BusyStateTest, AGroupModeChosenDuringATransferTakesEffectAtItsEnd) {
     window->ApplyGroupMode(2);
     for (const data::MenuItemState& state : data::MenuStatesOfMode(2)) {
       auto* item = window->findChild<QAction*>(QString::fromLatin1(state.item));
-      if (item && state.property == data::MenuProperty::Enabled) EXPECT_FALSE(item->isEnabled()) << state.item;
+      if (item && state.property == data::MenuProperty::Enabled) {
+        EXPECT_FALSE(item->isEnabled()) << state.item;
+      }
     }
   }
   for (const data::MenuItemState& state : data::MenuStatesOfMode(2)) {
     auto* item = window->findChild<QAction*>(QString::fromLatin1(state.item));
     ASSERT_NE(item, nullptr) << state.item;
-    if (state.property == data::MenuProperty::Enabled) EXPECT_EQ(item->isEnabled(), state.value) << state.item;
+    if (state.property == data::MenuProperty::Enabled) {
+      EXPECT_EQ(item->isEnabled(), state.value) << state.item;
+    }
   }
 }
 
@@ -183,6 +191,37 @@ TEST_F(BusyStateTest, ProgressBarAndCounters) {
   EXPECT_EQ(window->pbPOSTEP->value(), 0);
   devices::ResetProgress();
   for (int panel : {3, 5, 7, 9}) EXPECT_EQ(window->PanelText(panel), QStringLiteral("0"));
+}
+
+TEST_F(BusyStateTest, ThePortCommandReopensThePortChosen) {
+  TformMAIN* window = windows.CreateAndShow();
+  window->FSession.user.rights = QStringLiteral("A");
+  testsupport::DevsimProcess first, second;
+  ASSERT_TRUE(first.Start(QStringLiteral("protocol byte\n"))) << first.ErrorText().toStdString();
+  ASSERT_TRUE(second.Start(QStringLiteral("protocol byte\n"))) << second.ErrorText().toStdString();
+  window->ComPort->SetPort(first.SlavePath());
+
+  // Cancel keeps the port; OK takes the one chosen. Either way the port is
+  // open again afterwards.
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    QString remembered;
+    windows.Answers().QueueDialog([&](QDialog* d) {
+      auto* dialog = qobject_cast<TformCOM*>(d);
+      remembered = dialog->edCOM->currentText();
+      dialog->edCOM->addItem(second.SlavePath());
+      dialog->edCOM->setCurrentIndex(dialog->edCOM->count() - 1);
+      (ok ? dialog->btOK : dialog->btANULUJ)->click();
+      return dialog->result();
+    });
+    window->Ustawieniaportu1Click();
+    const QString port = ok ? second.SlavePath() : first.SlavePath();
+    EXPECT_EQ(window->ComPort->Port(), port);
+    EXPECT_TRUE(window->ComPort->Connected());
+    EXPECT_TRUE(devices::Device().portOpen);
+    EXPECT_EQ(window->PanelText(0), port + window->Text(QStringLiteral("IDS_63")));
+  }
+  EXPECT_EQ(window->FSession.settings.port.port, second.SlavePath());
 }
 
 }  // namespace

@@ -66,6 +66,16 @@ bool DetectWhenUndetermined() {
   return d.ConnectionType == kConnectionByte || d.ConnectionType == kConnectionFramed;
 }
 
+// The random-schedule entry detects unless a protocol is known already (a
+// type of 0, before any detection, detects too).
+bool DetectUnlessKnown() {
+  DeviceState& d = Device();
+  if (d.ConnectionType != kConnectionByte && d.ConnectionType != kConnectionFramed) {
+    d.ConnectionType = DetectConnectionType(true);
+  }
+  return d.ConnectionType == kConnectionByte || d.ConnectionType == kConnectionFramed;
+}
+
 void ReopenComPort() {
   if (platform::serial::ComPort* com = ByteProtocolPort()) {
     com->Close();
@@ -208,13 +218,13 @@ bool WriteDeviceTolerance(const QString& text) {
 }
 
 void ReadDeviceRandomSchedules(QByteArray& text) {
-  if (!DetectWhenUndetermined()) return;
+  if (!DetectUnlessKnown()) return;
   OpenDeviceSession();
   if (Device().ConnectionType == kConnectionFramed) ReadConfigEntry(kRandomSchedulesEntry, text);
 }
 
 bool WriteDeviceRandomSchedules(const QByteArray& text) {
-  if (!DetectWhenUndetermined() || Device().ConnectionType != kConnectionFramed) return false;
+  if (!DetectUnlessKnown() || Device().ConnectionType != kConnectionFramed) return false;
   OpenDeviceSession();
   return WriteConfigEntry(kRandomSchedulesEntry - 61, text);
 }

@@ -209,6 +209,14 @@ TEST_F(ConfigTransfer, TheConfigurationOverTheByteProtocol) {
   settings[1].buffer = ConfigEntryBuffer("");
   ASSERT_TRUE(WriteConfigurationList(&settings, {}, true, false));
   ASSERT_TRUE(sim_.WaitForLogLines(QStringLiteral("STORE"), 2));
+  // Of the records the device received only the last is all zeros: the end
+  // record.
+  const QStringList received = sim_.LogLines(QStringLiteral("RECV"));
+  ASSERT_EQ(received.size(), 21);
+  const QString zeros(20, QLatin1Char('0'));
+  for (int i = 0; i < received.size(); ++i) {
+    EXPECT_EQ(received[i].mid(5 + 2, 20) == zeros, i == 20) << received[i].toStdString();
+  }
   const QStringList stores = Stores();
   ASSERT_EQ(stores.size(), 2);
   EXPECT_EQ(stores[0], QStringLiteral("entry 61 ") + QString::fromLatin1(settings[0].Bytes().toHex().toUpper()));

@@ -34,8 +34,9 @@ class BusyUi {
   // Progress bar := percent (unless negative), the panel := count; repaints
   // the status bar when asked, else the progress bar only.
   virtual void ShowProgress(int percent, int statusPanel, int count, bool repaintStatusBar) = 0;
-  // Port state caption: the port name + ": Open" / ": closed".
-  virtual void ShowPortState(const QString& caption) = 0;
+  // The device port's state: its name and whether it is open (shown as the
+  // name + ": Open" / ": closed" in the window's language).
+  virtual void ShowPortState(const QString& portName, bool open) = 0;
 };
 
 void SetBusyUi(BusyUi* ui);

@@ -26,10 +26,10 @@ QString MainText(const char* key) {
   return platform::lang::Tr(QLatin1String(core::kMainWindowTable), QLatin1String(key));
 }
 
-void ShowPortState(const char* stateKey) {
+void ShowPortState(bool open) {
   ComPort* com = ByteProtocolPort();
   const QString name = com ? com->Port() : QString::fromLatin1(platform::serial::kDefaultPortName);
-  if (BusyUi* ui = InstalledBusyUi()) ui->ShowPortState(name + MainText(stateKey));
+  if (BusyUi* ui = InstalledBusyUi()) ui->ShowPortState(name, open);
 }
 
 void OpenCom() {
@@ -184,7 +184,7 @@ void OpenDeviceSession() {
   }
   d.portType = d.ConnectionType;
   d.portOpen = true;
-  ShowPortState("IDS_63");
+  ShowPortState(true);
 }
 
 bool CloseDeviceSession() {
@@ -198,7 +198,7 @@ bool CloseDeviceSession() {
   }
   d.portType = kConnectionUndetermined;
   d.portOpen = false;
-  ShowPortState("IDS_65");
+  ShowPortState(false);
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "devices/ui/com_dialog.h"
 #include "devices/ui/transfer_notice.h"
 #include "platform/ui/message_box.h"
+#include "platform/lang/lang.h"
 #include "platform/serial/com_port.h"
 #include "support/devsim_process.h"
 #include "support/main_window_fixture.h"
@@ -88,6 +89,12 @@ TEST_F(BusyStateTest, AShortcutDuringATransferDoesNothing) {
 
   devices::CloseDeviceSession();
   EXPECT_EQ(window->PanelText(0), sim.SlavePath() + window->Text(QStringLiteral("IDS_65")));
+  // The state stays shown in another language.
+  auto& dispatcher = platform::lang::Dispatcher::Instance();
+  dispatcher.SetActiveLanguage(platform::lang::Language::English);
+  EXPECT_EQ(window->PanelText(0), sim.SlavePath() + QStringLiteral(": closed"));
+  EXPECT_EQ(window->PortOtwarty1->text(), window->PanelText(0));
+  dispatcher.SetActiveLanguage(platform::lang::Language::Polish);
 }
 
 TEST_F(BusyStateTest, AnErrorInsideATransferRestoresEveryItemAndTheCursor) {

@@ -34,9 +34,12 @@ namespace {
 constexpr const char* kTable = "main_window";
 
 // A time-out as the settings hold it (-1 for the all-ones value).
-std::uint32_t Timeout(int ms) { return ms < 0 ? platform::serial::ReadTimeouts::kNoWait : static_cast<std::uint32_t>(ms); }
+std::uint32_t Timeout(int ms) {
+  return ms < 0 ? platform::serial::ReadTimeouts::kNoWait : static_cast<std::uint32_t>(ms);
+}
 
-// The registry's port setup as the serial-port component takes it.
+// The registry's port setup as the serial-port component takes it (the
+// enumerations of both list their values in the same order).
 void ApplyPortSettings(platform::serial::ComPort& port, const core::PortSettings& s) {
   using platform::serial::FlowControl;
   using platform::serial::Parity;

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -311,8 +312,9 @@ class TformMAIN : public QMainWindow {
   bool Busy() const { return busy_; }
   void ResetProgress();
   void ShowProgress(int percent, int statusPanel, int count, bool repaintStatusBar);
-  // Caption of PortOtwarty1 and text of status panel 0.
-  void ShowPortState(const QString& caption);
+  // Caption of PortOtwarty1 and text of status panel 0: the port name and
+  // ": Open" or ": closed", kept across language changes.
+  void ShowPortState(const QString& portName, bool open);
   // Enables or disables a menu item; while busy the state is kept for the
   // end of the busy state.
   void SetItemEnabled(QAction* item, bool enabled);
@@ -509,6 +511,12 @@ class TformMAIN : public QMainWindow {
     bool own = false;  // the widget had a cursor of its own
     QCursor cursor;
   };
+  void ApplyPortState();
+  struct PortState {
+    QString name;
+    bool open = false;
+  };
+  std::optional<PortState> portState_;
   bool busy_ = false;
   std::vector<std::pair<QPointer<QAction>, bool>> itemEnabled_;
   std::vector<std::pair<QPointer<QWidget>, bool>> widgetEnabled_;

@@ -22,7 +22,7 @@ class MainWindowBusyUi : public devices::BusyUi {
   void ShowProgress(int percent, int statusPanel, int count, bool repaintStatusBar) override {
     window_->ShowProgress(percent, statusPanel, count, repaintStatusBar);
   }
-  void ShowPortState(const QString& caption) override { window_->ShowPortState(caption); }
+  void ShowPortState(const QString& portName, bool open) override { window_->ShowPortState(portName, open); }
 
  private:
   TformMAIN* window_;
@@ -127,7 +127,14 @@ void TformMAIN::ShowProgress(int percent, int statusPanel, int count, bool repai
   else pbPOSTEP->repaint();
 }
 
-void TformMAIN::ShowPortState(const QString& caption) {
+void TformMAIN::ShowPortState(const QString& portName, bool open) {
+  portState_ = PortState{portName, open};
+  ApplyPortState();
+}
+
+void TformMAIN::ApplyPortState() {
+  if (!portState_) return;  // the design text until the port was first opened or closed
+  const QString caption = portState_->name + Text(portState_->open ? QStringLiteral("IDS_63") : QStringLiteral("IDS_65"));
   PortOtwarty1->setText(caption);
   SetPanelText(devices::panel::kPort, caption);
 }

@@ -497,6 +497,7 @@ void TformMAIN::UpdateShortcuts() {
 
 void TformMAIN::Retranslate() {
   platform::ui::ApplyWindowTexts(this, platform::lang::Table::Get("main_window"));
+  ApplyPortState();
   ApplyLoanCaption();
   FitToolWindows();
   if (titleShown_) UpdateTitle();

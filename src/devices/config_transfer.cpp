@@ -163,6 +163,11 @@ bool WriteConfigurationList(TListaKonfiguracjiCzytnika* list, const Progress& pr
     ShowDeviceMessage(QStringLiteral("IDS_22"), QString::number(result.readyAnswer));
     return false;
   }
+  // A record or the end record written short: the bytes that went out.
+  if (result.shortWriteCount >= 0) ShowDeviceMessage(QStringLiteral("IDS_23"), QString::number(result.shortWriteCount));
+  if (result.endWriteCount < kByteRecordSize) {
+    ShowDeviceMessage(QStringLiteral("IDS_55"), QString::number(result.endWriteCount));
+  }
   if (!result.Ok()) {
     ShowDeviceMessage(QStringLiteral("IDS_62"));
     return false;

@@ -223,6 +223,21 @@ TEST_F(ConfigTransfer, TheConfigurationOverTheByteProtocol) {
   EXPECT_EQ(stores[1], QStringLiteral("entry 62 ") + QString::fromLatin1(settings[1].Bytes().toHex().toUpper()));
 }
 
+TEST_F(ConfigTransfer, AByteProtocolTransferOnAHungUpLineRaisesThePortError) {
+  // The byte protocol reopens its port before a configuration transfer; a
+  // line that is gone cannot be opened, and that error goes to the caller.
+  Start(QStringLiteral("protocol byte\n"));
+  ASSERT_TRUE(sim_.HangUp());
+  platform::ui::Responder answers;
+  TListaKonfiguracjiCzytnika settings(1);
+  settings[0].buffer = ConfigEntryBuffer("x");
+  EXPECT_THROW(WriteConfigurationList(&settings, {}, true, false), platform::serial::SerialError);
+  bool ok = true;
+  EXPECT_THROW(ReadConfigurationList(ok, {}, false), platform::serial::SerialError);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(answers.Texts().isEmpty());
+}
+
 TEST_F(ConfigTransfer, AMissingOrEmptyListWritesNothing) {
   platform::ui::Responder answers;
   EXPECT_FALSE(WriteConfigurationList(nullptr, {}, true, false));

@@ -15,6 +15,12 @@
 #include "reports/ui/event_reports.h"
 #include "reports/ui/connection_window.h"
 #include "reports/ui/mail_window.h"
+#include "devices/device_dialogs.h"
+#include "devices/ui/com_dialog.h"
+#include "devices/ui/read_method_dialog.h"
+#include "devices/ui/set_clock_dialog.h"
+#include "devices/ui/transfer_notice.h"
+#include "devices/ui/warning_dialog.h"
 
 namespace app {
 
@@ -43,6 +49,10 @@ const std::vector<CreationEntry>& CreationTable() {
        [] { Free(formUSEREDIT); }},
       {9, "TformCZYTNIKDANE", "formCZYTNIKDANE", [](core::Session&) { formCZYTNIKDANE = new TformCZYTNIKDANE; },
        [] { Free(formCZYTNIKDANE); }},
+      {10, "TformUSTAWCZAS", "formUSTAWCZAS", [](core::Session&) { formUSTAWCZAS = new TformUSTAWCZAS(formMAIN); },
+       [] { Free(formUSTAWCZAS); }},
+      {16, "TformKOMUNIKAT", "formKOMUNIKAT", [](core::Session&) { formKOMUNIKAT = new TformKOMUNIKAT(formMAIN); },
+       [] { Free(formKOMUNIKAT); }},
       {20, "TformPolaczenie", "formPolaczenie", [](core::Session&) { formPolaczenie = new TformPolaczenie(formMAIN); },
        [] { Free(formPolaczenie); }},
       {21, "TCommon", "Common", [](core::Session&) { Common = new TCommon; }, [] { Free(Common); }},
@@ -55,11 +65,16 @@ void CreateLongLivedWindows(core::Session& session) {
   // command registry; they are in place before it is first shown.
   reports::InstallReportCommands();
   core::RegisterCommand(core::MainCommand::MailSettings, [] { ShowMailSettings(formMAIN); });
+  // The device dialogs that the main window's commands open.
+  devices::SetDeviceDialogs({[](QWidget* owner, QString& name) { return SelectComPort(owner, name); },
+                             [](QWidget* owner) { return ShowReadMethodDialog(owner); },
+                             [](QWidget* owner, int kind) { return ShowWarningDialog(owner, kind); }});
   for (const CreationEntry& entry : CreationTable()) entry.create(session);
 }
 
 void DestroyLongLivedWindows() {
   reports::RemoveReportCommands();
+  devices::SetDeviceDialogs({});
   const auto& table = CreationTable();
   for (auto it = table.rbegin(); it != table.rend(); ++it) it->destroy();
   core::RegisterCommand(core::MainCommand::MailSettings, nullptr);

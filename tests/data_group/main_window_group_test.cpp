@@ -11,6 +11,7 @@
 #include "core/ui/main_window.h"
 #include "core/settings.h"
 #include "data/current_group.h"
+#include "devices/device_state.h"
 #include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "support/db_fixture.h"
@@ -79,9 +80,9 @@ TEST_F(MainWindowGroupTest, EveryModeSetsTheMenusAsItsTableSays) {
     }
     EXPECT_EQ(window->btCZPUNKTY->isEnabled(), mode != 1) << mode;
   }
-  window->FMemoryGroup = 4;
+  devices::Device().FMemoryGroup = 4;
   data::SetCurrentGroup(3);
-  EXPECT_EQ(window->FMemoryGroup, 0);
+  EXPECT_EQ(devices::Device().FMemoryGroup, 0);
 }
 
 TEST_F(MainWindowGroupTest, TheDevicePanelsNumberSettlesTheGroup) {

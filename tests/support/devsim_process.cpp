@@ -1,5 +1,7 @@
 #include "support/devsim_process.h"
 
+#include <signal.h>
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -95,6 +97,12 @@ bool DevsimProcess::Start(const QString& scenario) {
   }
   slavePath_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
   return true;
+}
+
+bool DevsimProcess::HangUp() {
+  if (!IsRunning()) return false;
+  ::kill(static_cast<pid_t>(process_.processId()), SIGUSR1);
+  return WaitForLogLines(QStringLiteral("HANGUP"), 1);
 }
 
 void DevsimProcess::Stop() {

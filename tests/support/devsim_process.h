@@ -68,6 +68,10 @@ class DevsimProcess {
   // simulator logs what it receives after the program has moved on).
   bool WaitForLogLines(const QString& word, int count, int timeoutMs = 3000) const;
 
+  // Hangs the line up (devsim closes its master side): the program's writes
+  // on the slave fail from then on. True once devsim has logged it.
+  bool HangUp();
+
   // The path of the devsim program.
   static QString Program();
 

@@ -27,7 +27,11 @@ struct EventSlot {
 struct Bank {
   std::map<int, std::array<uint8_t, 32>> points;
   std::map<int, std::array<uint8_t, 100>> entries;
+  // Schedule memory (patrol schedules, or an adapter's condition pairs):
+  // 32-byte blocks 0..kScheduleBlocks-1; a block not set is 32 x FFh.
+  std::map<int, std::array<uint8_t, 32>> blocks;
 };
+constexpr int kScheduleBlocks = 512;
 
 struct Fault {
   std::string kind;
@@ -83,9 +87,15 @@ class Line {
   int ReceiveByte(int timeoutMs);
   void SleepMs(int ms);
   void Log(const std::string& text);
+  // The slave descriptor devsim keeps open, closed with the master on a hang-up.
+  void SetKeptSlave(int fd) { keptSlave_ = fd; }
 
  private:
+  // Closes both sides once a hang-up was asked for; true when hung up.
+  bool HungUp();
   int fd_;
+  int keptSlave_ = -1;
+  bool hungUp_ = false;
   bool pace_;
   double byteSeconds_;
   double lineFreeAt_ = 0;
@@ -96,6 +106,9 @@ class Line {
 std::string Hex(const uint8_t* data, size_t n);
 inline std::string Hex(const Bytes& b) { return Hex(b.data(), b.size()); }
 bool StopRequested();
+// SIGUSR1 asks devsim to hang the line up: it closes the master side and
+// its own slave descriptor, so that the program's writes fail from then on.
+bool HangupRequested();
 
 void RunFramedDevice(Scenario& scenario, Line& line);
 void RunByteDevice(Scenario& scenario, Line& line);

@@ -201,7 +201,7 @@ class FramedDevice {
   // does not answer.
   bool Answer(const Request& req, int& code, Bytes& data, std::string& why) {
     const int base = req.command >= 64 ? req.command - 64 : req.command;
-    const bool bankable = base == 5 || base == 6 || base == 23 || base == 24 || base == 25;
+    const bool bankable = base == 5 || base == 6 || base == 23 || base == 24 || base == 25 || base == 30 || base == 31;
     if (req.command >= 64 && (!bankable || s_.device != "collector")) {
       why = "no bank command " + std::to_string(req.command);
       return false;
@@ -277,6 +277,24 @@ class FramedDevice {
         if (entry > 80) return OutOfRange(why);
         const auto& e = Entry(bank, entry);
         data.assign(e.begin() + 32 * (req.address % 3), e.begin() + 32 * (req.address % 3 + 1));
+        if (Active("short_reply")) data.pop_back();
+        return true;
+      }
+      case 30: {  // read a schedule-memory block
+        if (req.address >= kScheduleBlocks) return OutOfRange(why);
+        const auto it = bank.blocks.find(req.address);
+        if (it == bank.blocks.end()) data.assign(32, 0xFF);
+        else data.assign(it->second.begin(), it->second.end());
+        if (Active("short_reply")) data.pop_back();
+        return true;
+      }
+      case 31: {  // write a schedule-memory block
+        if (req.address >= kScheduleBlocks) return OutOfRange(why);
+        if (req.data.size() != 32) return Malformed(why);
+        std::array<uint8_t, 32> block{};
+        std::copy(req.data.begin(), req.data.end(), block.begin());
+        bank.blocks[req.address] = block;
+        line_.Log("STORE block " + std::to_string(req.address) + " " + Hex(req.data));
         return true;
       }
       case 26:  // battery and temperature

@@ -57,8 +57,19 @@ void Line::Log(const std::string& text) {
   std::fflush(log_);
 }
 
+bool Line::HungUp() {
+  if (hungUp_) return true;
+  if (!HangupRequested()) return false;
+  Log("HANGUP");
+  close(keptSlave_);
+  close(fd_);
+  fd_ = -1;
+  hungUp_ = true;
+  return true;
+}
+
 void Line::Send(const Bytes& bytes) {
-  if (bytes.empty()) return;
+  if (bytes.empty() || HungUp()) return;
   if (!pace_) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -89,6 +100,12 @@ bool Line::Receive(Bytes& into, int timeoutMs) {
   const double deadline = Now() + timeoutMs / 1000.0;
   for (;;) {
     if (StopRequested()) return false;
+    if (HungUp()) {
+      // Nothing can come any more: wait out the time-out.
+      if (timeoutMs >= 0 && deadline <= Now()) return false;
+      usleep(20000);
+      continue;
+    }
     int wait = 100;
     if (timeoutMs >= 0) {
       const double left = deadline - Now();

@@ -16,9 +16,12 @@
 namespace devsim {
 namespace {
 volatile sig_atomic_t gStop = 0;
+volatile sig_atomic_t gHangup = 0;
 void OnSignal(int) { gStop = 1; }
+void OnHangupSignal(int) { gHangup = 1; }
 }  // namespace
 bool StopRequested() { return gStop != 0; }
+bool HangupRequested() { return gHangup != 0; }
 }  // namespace devsim
 
 int main(int argc, char** argv) {
@@ -66,9 +69,13 @@ int main(int argc, char** argv) {
   sa.sa_handler = devsim::OnSignal;
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
+  struct sigaction hangup {};
+  hangup.sa_handler = devsim::OnHangupSignal;
+  sigaction(SIGUSR1, &hangup, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
   devsim::Line line(master, scenario.pace, scenario.baud, logPath);
+  line.SetKeptSlave(slave);
   line.Log(std::string("START ") + scenario.device + (scenario.framed ? " framed" : " byte") + " " + slavePath);
   std::printf("%s\n", slavePath);
   std::fflush(stdout);
@@ -77,7 +84,9 @@ int main(int argc, char** argv) {
   else devsim::RunByteDevice(scenario, line);
 
   line.Log("STOP");
-  close(slave);
-  close(master);
+  if (!devsim::HangupRequested()) {
+    close(slave);
+    close(master);
+  }
   return 0;
 }

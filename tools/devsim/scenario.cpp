@@ -214,7 +214,7 @@ EventSlot ParseEvent(std::istringstream& in) {
 }
 
 const char* kFaultKinds[] = {"no_reply",     "late_reply",   "slow_reply", "split_reply", "bad_checksum",
-                             "wrong_address", "only_number0", "silence",    "wrong_final"};
+                             "wrong_address", "only_number0", "silence",    "wrong_final", "short_reply"};
 
 Fault ParseFault(std::istringstream& in) {
   Fault f;
@@ -322,6 +322,16 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
         } else {
           bank->entries[entry] = EntryBytes(ParseText(rest));
         }
+      } else if (key == "block") {
+        std::string n, hex;
+        in >> n >> hex;
+        const int block = ParseInt(n);
+        if (block < 0 || block >= kScheduleBlocks) throw ParseError{"blocks are numbered 0 to 511"};
+        const Bytes b = ParseHex(hex);
+        if (b.size() != 32) throw ParseError{"a block has 32 bytes"};
+        std::array<uint8_t, 32> data{};
+        std::copy(b.begin(), b.end(), data.begin());
+        bank->blocks[block] = data;
       } else if (key == "point") {
         pointLines.emplace_back(number, raw);
       } else if (key == "event") {

@@ -21,12 +21,44 @@
 #include "data/dm.h"
 #include "platform/db/db_error.h"
 #include "platform/lang/lang.h"
+#include "devices/busy.h"
+#include "devices/device_port.h"
+#include "devices/byte_protocol.h"
+#include "devices/device_model_file.h"
+#include "devices/device_state.h"
+#include "devices/framed_protocol.h"
 #include "platform/serial/com_port.h"
 
 TformMAIN* formMAIN = nullptr;
 
 namespace {
 constexpr const char* kTable = "main_window";
+
+// A time-out as the settings hold it (-1 for the all-ones value).
+std::uint32_t Timeout(int ms) {
+  return ms < 0 ? platform::serial::ReadTimeouts::kNoWait : static_cast<std::uint32_t>(ms);
+}
+
+// The registry's port setup as the serial-port component takes it (the
+// enumerations of both list their values in the same order).
+void ApplyPortSettings(platform::serial::ComPort& port, const core::PortSettings& s) {
+  using platform::serial::FlowControl;
+  using platform::serial::Parity;
+  using platform::serial::StopBits;
+  port.SetPort(s.port);
+  platform::serial::LineSettings line;
+  line.baudRate = s.baudRate;
+  line.dataBits = s.dataBits;
+  line.parity = static_cast<Parity>(static_cast<int>(s.parity));
+  line.stopBits = static_cast<StopBits>(static_cast<int>(s.stopBits));
+  line.flowControl = static_cast<FlowControl>(static_cast<int>(s.flowControl));
+  port.SetSettings(line);
+  platform::serial::ReadTimeouts timeouts;
+  timeouts.interval = Timeout(s.readInterval);
+  timeouts.totalConstant = Timeout(s.readTotalConstant);
+  timeouts.totalMultiplier = Timeout(s.readTotalMultiplier);
+  port.SetTimeouts(timeouts);
+}
 
 // What a change of the current group does to this window.
 class MainWindowGroupUi : public data::GroupUi {
@@ -37,7 +69,7 @@ class MainWindowGroupUi : public data::GroupUi {
     window_->ApplyMenuStates(states);
   }
   void SetReadDescriptionsEnabled(bool enabled) override { window_->btCZPUNKTY->setEnabled(enabled); }
-  void ResetMemoryGroup() override { window_->FMemoryGroup = 0; }
+  void ResetMemoryGroup() override { devices::Device().FMemoryGroup = 0; }
   QString DeviceNumberText() override {
     return formCZYTNIKDANE ? formCZYTNIKDANE->lbNUMER->text() : QString();
   }
@@ -67,10 +99,21 @@ TformMAIN::TformMAIN(core::Session& session, QWidget* parent) : QMainWindow(pare
   resize(1180, 720);
   groupUi_ = std::make_unique<MainWindowGroupUi>(this);
   data::SetGroupUi(groupUi_.get());
+  ComPort = std::make_unique<platform::serial::ComPort>();
+  ComPort->SetAfterOpen([](platform::serial::ComPort& port) {
+    port.SetDtr(true);
+    port.SetRts(true);
+  });
+  InstallBusyUi();
   FormCreate();
 }
 
 TformMAIN::~TformMAIN() {
+  UninstallBusyUi();
+  if (devices::ByteProtocolPort() == ComPort.get()) {
+    devices::SetByteProtocolPort(nullptr);
+    devices::FramedPort().SetComPort(nullptr);
+  }
   if (data::InstalledGroupUi() == groupUi_.get()) data::SetGroupUi(nullptr);
   if (formMAIN == this) formMAIN = nullptr;
 }
@@ -168,6 +211,12 @@ void TformMAIN::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
+  // A transfer runs synchronously and processes window messages: the
+  // window must not close under it.
+  if (busy_) {
+    event->ignore();
+    return;
+  }
   FormClose();
   event->accept();
   // The close is never refused; the program ends with its main window even
@@ -249,7 +298,11 @@ void TformMAIN::siLang1ChangeLanguage(platform::lang::Language language) {
 // --- Start-up steps -------------------------------------------------------
 
 // Port layer: no port open, connection type the port was opened with -1.
-void TformMAIN::ResetPortState() {}
+void TformMAIN::ResetPortState() {
+  devices::DeviceState& d = devices::Device();
+  d.portOpen = false;
+  d.portType = devices::kConnectionUndetermined;
+}
 // Data module: connect dm.dbDORNIK with the loaded settings and open tbCONFIG.
 // The failure's text stays with the data module for the settings dialog.
 bool TformMAIN::ConnectDatabase() {
@@ -260,7 +313,7 @@ bool TformMAIN::ConnectDatabase() {
 // Report engine: register the program's report functions.
 void TformMAIN::RegisterReportFunctions() { core::RunCommand(core::MainCommand::RegisterReportFunctions); }
 // Port layer: close the device port.
-void TformMAIN::CloseDevicePort() {}
+void TformMAIN::CloseDevicePort() { devices::CloseDeviceSession(); }
 // Current group: the stored group when it exists, else the first by name.
 // A database error is shown as the desktop's error box would.
 void TformMAIN::RestoreCurrentGroup(int storedGroup) {
@@ -291,7 +344,11 @@ QString TformMAIN::CurrentGroupName() {
   }
 }
 // Byte protocol: takes the window's serial-port component.
-void TformMAIN::HandPortToByteProtocol() {}
+void TformMAIN::HandPortToByteProtocol() {
+  ApplyPortSettings(*ComPort, FSession.settings.port);
+  devices::SetByteProtocolPort(ComPort.get());
+  devices::Device().modelFilePath = ProgramFile(QString::fromLatin1(devices::kDeviceModelFileName));
+}
 // Schema version: check and offer the upgrade.
 bool TformMAIN::CheckDatabaseVersion() { return true; }
 // Port layer: open the device port; throws when it cannot be opened.

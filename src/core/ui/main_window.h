@@ -8,10 +8,15 @@
 // (platform::db::DbError, platform::serial::SerialError) and shows it in a
 // message box; nothing escapes into the event loop.
 
+#include <QCursor>
 #include <QDockWidget>
-#include <memory>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/session.h"
 #include "core/ui/shell_icons.h"
@@ -28,6 +33,12 @@ class QToolButton;
 
 namespace core {
 class HelpViewer;
+}
+namespace devices {
+class BusyUi;
+}
+namespace platform::serial {
+class ComPort;
 }
 namespace data {
 class GroupUi;
@@ -66,7 +77,9 @@ class TformMAIN : public QMainWindow {
   QString FLastDeviceVersion;
   QString FLastDeviceName;
   QString FLastDeviceNumber;
-  int FMemoryGroup = 0;  // group chosen for the collector's memory bank
+  // The serial-port component the byte protocol talks through, and whose
+  // port name the framed protocol borrows.
+  std::unique_ptr<platform::serial::ComPort> ComPort;
 
   // --- Main menu -----------------------------------------------------------
   // The device menus (recorder, collector, adapter, seal) are built from one
@@ -291,6 +304,21 @@ class TformMAIN : public QMainWindow {
   // Whether an item is visible together with every menu above it.
   static bool ActionShown(const QAction* action);
 
+  // --- Busy state and progress (the device layer calls these) ------------
+  // Off (enabled false) shows the transfer notice, puts the hourglass on the
+  // window and disables the main menus, the tool windows and every action
+  // (shortcuts included); on restores each action's own state.
+  void SetUiEnabled(bool enabled, bool transfer);
+  bool Busy() const { return busy_; }
+  void ResetProgress();
+  void ShowProgress(int percent, int statusPanel, int count, bool repaintStatusBar);
+  // Caption of PortOtwarty1 and text of status panel 0: the port name and
+  // ": Open" or ": closed", kept across language changes.
+  void ShowPortState(const QString& portName, bool open);
+  // Enables or disables a menu item; while busy the state is kept for the
+  // end of the busy state.
+  void SetItemEnabled(QAction* item, bool enabled);
+
   // Closing (the window's close event): writes the settings and logs out.
   void FormClose();
 
@@ -472,6 +500,28 @@ class TformMAIN : public QMainWindow {
   void DeleteTempDescriptions();            // descriptions: clear staging group -999
   void LoadReportEngineTexts(platform::lang::Language language);  // report engine texts
   void ShowSettingsDialog();                // settings dialog on its first page, modal
+
+  void InstallBusyUi();
+  void UninstallBusyUi();
+  std::vector<QWidget*> BusyCursorWidgets() const;
+  std::vector<QWidget*> BusyDisabledWidgets() const;
+
+  struct SavedCursor {
+    QPointer<QWidget> widget;
+    bool own = false;  // the widget had a cursor of its own
+    QCursor cursor;
+  };
+  void ApplyPortState();
+  struct PortState {
+    QString name;
+    bool open = false;
+  };
+  std::optional<PortState> portState_;
+  bool busy_ = false;
+  std::vector<std::pair<QPointer<QAction>, bool>> itemEnabled_;
+  std::vector<std::pair<QPointer<QWidget>, bool>> widgetEnabled_;
+  std::vector<SavedCursor> savedCursors_;
+  std::unique_ptr<devices::BusyUi> busyUi_;
 
   LoanCaption loanCaption_ = LoanCaption::Lendings;
   bool shownOnce_ = false;

@@ -23,6 +23,10 @@
 #include "platform/db/db_error.h"
 #include "reports/mail_sending.h"
 #include "core/ui/main_window.h"
+
+#include "devices/device_dialogs.h"
+#include "devices/device_port.h"
+#include "platform/serial/com_port.h"
 #include "core/rights.h"
 #include "core/ui/users_window.h"
 #include "platform/lang/lang.h"
@@ -65,8 +69,18 @@ void TformMAIN::ToolbarButton972Click() { close(); }
 
 void TformMAIN::Ustawieniaportu1Click() {
   if (!RequireAdmin()) return;
-  // Port layer: close the device port, choose the port in the port dialog
-  // (set it on OK) and open the port again.
+  devices::CloseDeviceSession();
+  const auto& choose = devices::InstalledDeviceDialogs().selectComPort;
+  QString name = ComPort->Port();
+  if (choose && choose(this, name)) {
+    ComPort->SetPort(name);
+    FSession.settings.port.port = name;
+  }
+  try {
+    devices::OpenDeviceSession();
+  } catch (const platform::serial::SerialError&) {
+    core::ShowPlainMessage(this, Text("IDS_58") + QStringLiteral("\n\n") + Text("IDS_59"));
+  }
 }
 
 void TformMAIN::Uytkownicy1Click() {

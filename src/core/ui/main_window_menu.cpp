@@ -433,7 +433,7 @@ void TformMAIN::ApplyMenuStates(const std::vector<data::MenuItemState>& states) 
     // Menus carry their name on their menu action as well.
     auto* item = findChild<QAction*>(QString::fromLatin1(state.item));
     if (!item) continue;
-    if (state.property == data::MenuProperty::Enabled) item->setEnabled(state.value);
+    if (state.property == data::MenuProperty::Enabled) SetItemEnabled(item, state.value);
     else item->setVisible(state.value);
   }
   UpdateShortcuts();
@@ -497,6 +497,7 @@ void TformMAIN::UpdateShortcuts() {
 
 void TformMAIN::Retranslate() {
   platform::ui::ApplyWindowTexts(this, platform::lang::Table::Get("main_window"));
+  ApplyPortState();
   ApplyLoanCaption();
   FitToolWindows();
   if (titleShown_) UpdateTitle();

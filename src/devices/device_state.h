@@ -1,0 +1,51 @@
+#pragma once
+// What the program knows about the connected device and the device port:
+// the connection type, which port object is open, the model id of the last
+// probe, the device's kind and memory capacities, and the group chosen for
+// a collector's memory bank. One object for the whole run (Device()).
+
+#include <QString>
+
+namespace platform::serial {
+class ComPort;
+}
+
+namespace devices {
+
+// Connection types.
+constexpr int kConnectionNone = 0;          // from start until the first device command
+constexpr int kConnectionUndetermined = -1;
+constexpr int kConnectionByte = 2;
+constexpr int kConnectionFramed = 3;
+
+// Model ids (first four characters of configuration entry 51).
+inline constexpr char kAdapterModelId[] = "10A0";
+inline constexpr char kCollectorModelId[] = "10C0";
+inline constexpr char kSealModelId[] = "10S0";
+
+struct DeviceState {
+  int ConnectionType = kConnectionNone;
+  bool portOpen = false;
+  int portType = kConnectionUndetermined;  // the type the device port was opened with
+  QString ModelId;                         // empty after a byte-protocol or failed probe
+
+  // The device last identified (read-out, configuration read), and the
+  // program-wide capacities used while it has none.
+  int FDeviceKind = 0;
+  int FPointCapacity = 0;
+  int FEventCapacity = 0;
+  int PointCapacity = 511;
+  int EventCapacity = 4096;
+  // Group chosen for a collector's memory bank; 0: ask again.
+  int FMemoryGroup = 0;
+
+  // The device-model file (program folder + "czytniki.ini"); empty: defaults.
+  QString modelFilePath;
+};
+
+DeviceState& Device();
+
+bool IsAdapterModel();
+bool IsCollectorModel();
+
+}  // namespace devices

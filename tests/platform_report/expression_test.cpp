@@ -120,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UpperCase('żółć')", "ŻÓŁĆ"}, Case{"LowerCase('ABC')", "abc"}, Case{"Pos('b', 'abc')", "2"},
         Case{"StrToInt(' 12 ')", "12"}, Case{"StrToFloat('2.5') * 2", "5"}, Case{"Round(2.5)", "3"},
         Case{"Trunc(-2.7)", "-2"},
+        // the edges of whole-number arithmetic
+        Case{"(-9223372036854775807 - 1) mod -1", "0"}, Case{"9223372036854775807 div -1", "-9223372036854775807"},
+        Case{"-9223372036854775807 - 1", "-9223372036854775808"}, Case{"Trunc(-9.2e18)", "-9200000000000000000"},
         // registered functions of the program
         Case{"IntToDzien(32)", "dzień 32"}, Case{"inttodzien(1 + 1)", "dzień 2"}));
 
@@ -150,6 +153,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"SUM(SUM(x))", "Aggregates cannot be nested"},
                       BadCase{"SUM(x, 'band')", "Band name expected"}, BadCase{"frZdarzen.", "Field name expected"},
                       BadCase{"1 2", "Unexpected '2'"}, BadCase{"", "Empty expression"}));
+
+// Arithmetic that leaves the range of whole numbers or dates is an error of
+// the expression, with its position, like a division by zero.
+class ExpressionOverflow : public ::testing::TestWithParam<BadCase> {
+ protected:
+  void SetUp() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_P(ExpressionOverflow, IsAnErrorWithItsPosition) {
+  TableEnvironment env;
+  const NodePtr node = ParseExpression(GetParam().expression);
+  try {
+    const QVariant value = Evaluate(*node, env);
+    FAIL() << GetParam().expression << " gave " << ToText(value).toStdString();
+  } catch (const ReportError& e) {
+    EXPECT_TRUE(e.Message().contains(GetParam().message)) << e.Message().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ExpressionOverflow,
+    ::testing::Values(
+        BadCase{"(-9223372036854775807 - 1) div -1", "Whole number out of range at position 28"},
+        BadCase{"9223372036854775807 + 1", "Whole number out of range at position 21"},
+        BadCase{"-9223372036854775807 - 2", "Whole number out of range at position 22"},
+        BadCase{"4611686018427387904 * 2", "Whole number out of range at position 21"},
+        BadCase{"-(-9223372036854775807 - 1)", "Whole number out of range at position 1"},
+        BadCase{"1e19 div 3", "Whole number out of range at position 6"},
+        BadCase{"3 mod -1e300", "Whole number out of range at position 3"},
+        BadCase{"Trunc(1e19)", "Trunc: '1e+19' is out of range at position 1"},
+        BadCase{"Round(-1e19)", "Round: '-1e+19' is out of range at position 1"},
+        BadCase{"IntToStr(1e300)", "IntToStr: '1e+300' is out of range"},
+        BadCase{"Copy('abc', 1e300, 1)", "Copy: '1e+300' is out of range"},
+        BadCase{"DateToStr(1e300)", "DateToStr: '1e+300' is not a date"},
+        BadCase{"FormatDateTime('yyyy', -1e9)", "is not a date"},
+        BadCase{"frZdarzen.K_DATA + 1e300", "Date out of range at position 18"},
+        BadCase{"OD - 1e12", "Date out of range at position 4"}));
 
 TEST(ExpressionDepth, DeepNestingIsAnErrorNotACrash) {
   const QString deep = QString("(").repeated(100000) + "1" + QString(")").repeated(100000);

@@ -371,7 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RuntimeFault{"[Nieznana(1)]", "unknown function Nieznana"},
                       RuntimeFault{"[Licz(1, 2)]", "Licz takes 1 arguments"},
                       RuntimeFault{"[1 div 0]", "Division by zero"},
-                      RuntimeFault{"[StrToInt('x')]", "StrToInt"}));
+                      RuntimeFault{"[StrToInt('x')]", "StrToInt"},
+                      RuntimeFault{"[(-9223372036854775807 - 1) div -1]", "Whole number out of range at position 28"},
+                      RuntimeFault{"[Trunc(frEvents.ID * 1e19)]", "Trunc: '1e+19' is out of range"}));
 
 TEST_F(ReportFill, CallbackExceptionBecomesAnError) {
   engine.RegisterFunction({"Licz", "Test", "function Licz(i: Integer): string;", "",

@@ -503,6 +503,23 @@ double NumberOf(const Node& node, const QVariant& value) {
   return *number;
 }
 
+// Integer arithmetic is checked: a result outside 64 bits is an error of the
+// expression, never a wrapped number (nor a trap, as the processor's
+// division of the least number by -1 is).
+[[noreturn]] void Overflow(const Node& node) { Fail(node, QStringLiteral("Whole number out of range")); }
+
+qlonglong WholeNumberOf(const Node& node, const QVariant& value) {
+  if (const auto whole = ToInteger(value)) return *whole;
+  if (ToNumber(value)) Overflow(node);
+  Fail(node, QStringLiteral("Whole numbers expected"));
+}
+
+QVariant DateTimeResult(const Node& node, double days, bool wholeDate) {
+  const QDateTime result = DateTimeFromDays(days);
+  if (!result.isValid()) Fail(node, QStringLiteral("Date out of range"));
+  return wholeDate ? QVariant(result.date()) : QVariant(result);
+}
+
 QVariant Add(const Node& node, const QVariant& a, const QVariant& b) {
   const bool textA = a.typeId() == QMetaType::QString, textB = b.typeId() == QMetaType::QString;
   if (textA || textB) return ToText(a) + ToText(b);
@@ -512,10 +529,13 @@ QVariant Add(const Node& node, const QVariant& a, const QVariant& b) {
     const double days = *ToDays(a.isNull() ? QVariant(0) : a) + *ToDays(b.isNull() ? QVariant(0) : b);
     const bool wholeDate = (a.typeId() == QMetaType::QDate && !dateB && days == std::trunc(days)) ||
                            (b.typeId() == QMetaType::QDate && !dateA && days == std::trunc(days));
-    const QDateTime result = DateTimeFromDays(days);
-    return wholeDate ? QVariant(result.date()) : QVariant(result);
+    return DateTimeResult(node, days, wholeDate);
   }
-  if (BothIntegers(a, b)) return static_cast<qlonglong>(*ToInteger(a) + *ToInteger(b));
+  if (BothIntegers(a, b)) {
+    qlonglong sum;
+    if (__builtin_add_overflow(*ToInteger(a), *ToInteger(b), &sum)) Overflow(node);
+    return sum;
+  }
   return NumberOf(node, a) + NumberOf(node, b);
 }
 
@@ -524,11 +544,13 @@ QVariant Subtract(const Node& node, const QVariant& a, const QVariant& b) {
   if (dateA && dateB) return DaysBetween(*ToDateTime(b), *ToDateTime(a));  // a difference in days
   if (dateA) {
     const double days = *ToDays(a) - NumberOf(node, b);
-    const QDateTime result = DateTimeFromDays(days);
-    if (a.typeId() == QMetaType::QDate && days == std::trunc(days)) return result.date();
-    return result;
+    return DateTimeResult(node, days, a.typeId() == QMetaType::QDate && days == std::trunc(days));
   }
-  if (BothIntegers(a, b)) return static_cast<qlonglong>(*ToInteger(a) - *ToInteger(b));
+  if (BothIntegers(a, b)) {
+    qlonglong difference;
+    if (__builtin_sub_overflow(*ToInteger(a), *ToInteger(b), &difference)) Overflow(node);
+    return difference;
+  }
   return NumberOf(node, a) - NumberOf(node, b);
 }
 
@@ -564,7 +586,11 @@ QVariant EvalBinary(const Node& node, EvalEnvironment& env) {
     case Node::Op::Add: return Add(node, a, b);
     case Node::Op::Sub: return Subtract(node, a, b);
     case Node::Op::Mul:
-      if (BothIntegers(a, b)) return static_cast<qlonglong>(*ToInteger(a) * *ToInteger(b));
+      if (BothIntegers(a, b)) {
+        qlonglong product;
+        if (__builtin_mul_overflow(*ToInteger(a), *ToInteger(b), &product)) Overflow(node);
+        return product;
+      }
       return NumberOf(node, a) * NumberOf(node, b);
     case Node::Op::Div: {
       const double divisor = NumberOf(node, b);
@@ -573,10 +599,15 @@ QVariant EvalBinary(const Node& node, EvalEnvironment& env) {
     }
     case Node::Op::IntDiv:
     case Node::Op::Mod: {
-      const auto x = ToInteger(a), y = ToInteger(b);
-      if (!x || !y) Fail(node, QStringLiteral("Whole numbers expected"));
-      if (*y == 0) Fail(node, QStringLiteral("Division by zero"));
-      return node.op == Node::Op::IntDiv ? *x / *y : *x % *y;
+      const qlonglong x = WholeNumberOf(node, a), y = WholeNumberOf(node, b);
+      if (y == 0) Fail(node, QStringLiteral("Division by zero"));
+      if (y == -1) {  // the one divisor that can overflow
+        if (node.op == Node::Op::Mod) return qlonglong{0};
+        qlonglong negated;
+        if (__builtin_sub_overflow(qlonglong{0}, x, &negated)) Overflow(node);
+        return negated;
+      }
+      return node.op == Node::Op::IntDiv ? x / y : x % y;
     }
     case Node::Op::Eq: return CompareImpl(a, b) == 0;
     case Node::Op::Ne: return CompareImpl(a, b) != 0;
@@ -691,7 +722,11 @@ QVariant Evaluate(const Node& node, EvalEnvironment& env) {
     case Node::Kind::Unary: {
       const QVariant v = Evaluate(*node.args[0], env);
       if (node.op == Node::Op::Not) return !ToBool(v);
-      if (v.typeId() == QMetaType::LongLong || IsNullValue(v)) return -*ToInteger(v);
+      if (v.typeId() == QMetaType::LongLong || IsNullValue(v)) {
+        qlonglong negated;
+        if (__builtin_sub_overflow(qlonglong{0}, *ToInteger(v), &negated)) Overflow(node);
+        return negated;
+      }
       return -NumberOf(node, v);
     }
     case Node::Kind::Binary:

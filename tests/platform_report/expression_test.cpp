@@ -198,6 +198,27 @@ TEST(ExpressionDepth, DeepNestingIsAnErrorNotACrash) {
   EXPECT_THROW(ParseExpression(chain), ReportError);
 }
 
+TEST(ExpressionDepth, LongChainsAreRefusedNotACrash) {
+  // A left-associative chain is as deep a tree as it is long.
+  for (const char* op : {"+", " and ", "*", "-"}) {
+    const QString chain = "1" + QString(op + QString("1")).repeated(50000);
+    try {
+      ParseExpression(chain);
+      FAIL() << "a chain of " << op << " was accepted";
+    } catch (const ReportError& e) {
+      EXPECT_TRUE(e.Message().contains("Expression too long")) << e.Message().toStdString();
+    }
+  }
+  EXPECT_THROW(ParseTextTemplate("[" + QString("1+").repeated(40000) + "1]"), ReportError);
+}
+
+TEST(ExpressionDepth, ChainsBelowTheLimitEvaluate) {
+  TableEnvironment env;
+  const QString chain = "1" + QString("+1").repeated(kMaxExpressionHeight - 1);
+  EXPECT_EQ(ToText(Evaluate(*ParseExpression(chain), env)), QString::number(kMaxExpressionHeight));
+  EXPECT_THROW(ParseExpression(chain + "+1"), ReportError);
+}
+
 TEST(TextTemplate, SplitsLiteralsAndExpressions) {
   const auto segments = ParseTextTemplate("Od [OD] do [IIF(1 = 1, ']', 'x')] [[literal]");
   ASSERT_EQ(segments.size(), 5u);

@@ -182,6 +182,16 @@ TEST(TemplateXml, DeepDetailsAreRefused) {
   EXPECT_THROW(ParseTemplateXml(xml), ReportError);
 }
 
+TEST(TemplateXml, LongExpressionChainsAreRefusedNotACrash) {
+  const QByteArray chain = "1" + QByteArray("+1").repeated(40000);
+  ReportEngine engine;
+  QString error;
+  EXPECT_FALSE(engine.LoadFromXml("<report><band kind=\"summary\" name=\"S\"><text name=\"T\"><content>[" + chain +
+                                  "]</content></text></band></report>", &error));
+  EXPECT_TRUE(error.contains("Expression too long")) << error.toStdString();
+  EXPECT_FALSE(engine.LoadFromXml("<report><band kind=\"summary\" name=\"S\" visible=\"" + chain + "\"/></report>"));
+}
+
 TEST(TemplateFile, SavedAndLoadedBackWhole) {
   QTemporaryDir dir;
   const QString path = dir.filePath("harmon_PLOMBA_en.fr3");

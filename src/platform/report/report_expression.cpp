@@ -1,5 +1,6 @@
 #include "platform/report/report_expression.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/report/report_functions.h"
@@ -260,25 +261,42 @@ class Parser {
     if (depth > kMaxDepth) Fail(QStringLiteral("Expression nested too deeply"), Peek());
   }
 
-  static NodePtr Binary(Node::Op op, NodePtr a, NodePtr b, int position) {
+  // Takes the operands into a node and checks the height of the tree built
+  // so far; the chains that loops build are caught here, before they grow.
+  NodePtr Adopt(NodePtr n, std::vector<NodePtr> args) const {
+    int below = 0;
+    for (auto& arg : args) {
+      below = std::max(below, arg->height);
+      n->pageDependent |= arg->pageDependent;
+      n->args.push_back(std::move(arg));
+    }
+    n->height = below + 1;
+    if (n->height > kMaxExpressionHeight)
+      throw ReportError(QStringLiteral("Expression too long (more than %1 operators in a chain) at position %2")
+                            .arg(kMaxExpressionHeight)
+                            .arg(n->position + 1));
+    return n;
+  }
+
+  NodePtr Binary(Node::Op op, NodePtr a, NodePtr b, int position) const {
     auto n = std::make_unique<Node>();
     n->kind = Node::Kind::Binary;
     n->op = op;
     n->position = position;
-    n->pageDependent = a->pageDependent || b->pageDependent;
-    n->args.push_back(std::move(a));
-    n->args.push_back(std::move(b));
-    return n;
+    std::vector<NodePtr> args;
+    args.push_back(std::move(a));
+    args.push_back(std::move(b));
+    return Adopt(std::move(n), std::move(args));
   }
 
-  static NodePtr Unary(Node::Op op, NodePtr a, int position) {
+  NodePtr Unary(Node::Op op, NodePtr a, int position) const {
     auto n = std::make_unique<Node>();
     n->kind = Node::Kind::Unary;
     n->op = op;
     n->position = position;
-    n->pageDependent = a->pageDependent;
-    n->args.push_back(std::move(a));
-    return n;
+    std::vector<NodePtr> args;
+    args.push_back(std::move(a));
+    return Adopt(std::move(n), std::move(args));
   }
 
   NodePtr Or(int depth) {
@@ -472,11 +490,7 @@ class Parser {
         Fail(QStringLiteral("Wrong number of arguments for %1").arg(t.text), t);
       n->kind = Node::Kind::Call;
     }
-    for (auto& arg : args) {
-      n->pageDependent |= arg->pageDependent;
-      n->args.push_back(std::move(arg));
-    }
-    return n;
+    return Adopt(std::move(n), std::move(args));
   }
 
   std::vector<Token> tokens_;

@@ -250,6 +250,43 @@ TEST(PartialEvaluation, LeavesOnlyThePageNumbers) {
   EXPECT_EQ(env.variableCalls, 1);
 }
 
+// The branch that Page or TotalPages leaves open is not evaluated until the
+// page numbers choose it; what it reads from the row is taken on the row.
+TEST(PartialEvaluation, EvaluatesOnlyTheBranchTaken) {
+  TableEnvironment env;  // Page 3, TotalPages 7
+  const char* const taken[][2] = {
+      {"IIF(Page = 3, frZdarzen.K_KODKARTY, 1 div 0)", "21"},
+      {"IIF(Page <> 3, 1 div 0, IntToStr(frZdarzen.K_KODKARTY) + '/' + IntToStr(TotalPages))", "21/7"},
+      {"IIF(Page = 1, COLORIMP, 'nie pierwsza')", "nie pierwsza"},
+      {"Page = 1 and COLORIMP = 255", "False"},
+      {"Page = 3 or COLORIMP = 255", "True"},
+      {"frZdarzen.K_KODKARTY = 0 and Page = 1 div 0", "False"},
+      {"frZdarzen.K_KODKARTY = 21 or Page = 1 div 0", "True"},
+      {"IIF(Page = 3, frZdarzen.NIEMA, 'x')", ""},  // an unknown field fails only when it is taken
+  };
+  for (const auto& [expression, expected] : taken) {
+    SCOPED_TRACE(expression);
+    const NodePtr node = ParseExpression(expression);
+    NodePtr residual;
+    ASSERT_NO_THROW(residual = EvaluatePartially(*node, env));
+    EXPECT_EQ(env.variableCalls, 0);
+    env.table.SetValue(0, "K_KODKARTY", 99);  // the row has moved on since
+    if (QString(expression).contains("NIEMA")) {
+      EXPECT_THROW(Evaluate(*residual, env), ReportError);
+    } else {
+      EXPECT_EQ(ToText(Evaluate(*residual, env)), expected);
+      EXPECT_EQ(env.variableCalls, 0);
+    }
+    env.table.SetValue(0, "K_KODKARTY", 21);
+  }
+  // A variable in the branch taken is asked once, when it is chosen.
+  const NodePtr node = ParseExpression("IIF(Page = 3, COLORIMP, 0)");
+  const NodePtr residual = EvaluatePartially(*node, env);
+  EXPECT_EQ(env.variableCalls, 0);
+  EXPECT_EQ(ToText(Evaluate(*residual, env)), "255");
+  EXPECT_EQ(env.variableCalls, 1);
+}
+
 TEST(FunctionDeclarations, CountParameters) {
   EXPECT_EQ(DeclaredParameterCount("function ZnajdzKoniecZmiany(s1, s2, s3: string): string;"), 3);
   EXPECT_EQ(DeclaredParameterCount("function CzasPomiedzy(dtOd, dtDo: Variant): string;"), 2);

@@ -749,18 +749,10 @@ QVariant Evaluate(const Node& node, EvalEnvironment& env) {
   return QVariant();
 }
 
-NodePtr EvaluatePartially(const Node& node, EvalEnvironment& env) {
-  if (!node.pageDependent) return MakeLiteral(Evaluate(node, env));
-  if (node.kind == Node::Kind::Builtin) {
-    auto copy = std::make_unique<Node>();
-    copy->kind = node.kind;
-    copy->builtin = node.builtin;
-    copy->pageDependent = true;
-    copy->position = node.position;
-    return copy;
-  }
-  if (node.kind == Node::Kind::Iif && !node.args[0]->pageDependent)
-    return EvaluatePartially(ToBool(Evaluate(*node.args[0], env)) ? *node.args[1] : *node.args[2], env);
+namespace {
+
+// The node without its operands.
+NodePtr CopyOf(const Node& node) {
   auto copy = std::make_unique<Node>();
   copy->kind = node.kind;
   copy->value = node.value;
@@ -770,8 +762,62 @@ NodePtr EvaluatePartially(const Node& node, EvalEnvironment& env) {
   copy->aggregate = node.aggregate;
   copy->aggregateId = node.aggregateId;
   copy->op = node.op;
-  copy->pageDependent = true;
+  copy->pageDependent = node.pageDependent;
+  copy->height = node.height;
   copy->position = node.position;
+  return copy;
+}
+
+// A branch that is chosen only once the page numbers are known: what it
+// reads from the row (fields, aggregates, Line) is taken now, while the row
+// is current; everything else (variables, functions, arithmetic) waits until
+// the branch is chosen, so that a branch not taken is never evaluated. A
+// field that cannot be read now stays in the tree and fails only when its
+// branch is taken.
+NodePtr Snapshot(const Node& node, EvalEnvironment& env) {
+  const bool readsRow = node.kind == Node::Kind::Field || node.kind == Node::Kind::Aggregate ||
+                        (node.kind == Node::Kind::Builtin && node.builtin == Builtin::Line);
+  if (readsRow) {
+    try {
+      return MakeLiteral(Evaluate(node, env));
+    } catch (const ReportError&) {
+      return CopyOf(node);
+    }
+  }
+  NodePtr copy = CopyOf(node);
+  for (const auto& arg : node.args) copy->args.push_back(Snapshot(*arg, env));
+  return copy;
+}
+
+}  // namespace
+
+NodePtr EvaluatePartially(const Node& node, EvalEnvironment& env) {
+  if (!node.pageDependent) return MakeLiteral(Evaluate(node, env));
+  NodePtr copy = CopyOf(node);
+  if (node.kind == Node::Kind::Iif) {
+    const Node& condition = *node.args[0];
+    if (!condition.pageDependent)
+      return EvaluatePartially(ToBool(Evaluate(condition, env)) ? *node.args[1] : *node.args[2], env);
+    copy->args.push_back(EvaluatePartially(condition, env));
+    copy->args.push_back(Snapshot(*node.args[1], env));
+    copy->args.push_back(Snapshot(*node.args[2], env));
+    return copy;
+  }
+  const bool logical =
+      node.kind == Node::Kind::Binary && (node.op == Node::Op::And || node.op == Node::Op::Or);
+  if (logical) {
+    const Node& left = *node.args[0];
+    if (left.pageDependent) {
+      copy->args.push_back(EvaluatePartially(left, env));
+      copy->args.push_back(Snapshot(*node.args[1], env));
+      return copy;
+    }
+    const bool known = ToBool(Evaluate(left, env));
+    if (known == (node.op == Node::Op::Or)) return MakeLiteral(known);  // the left side decides
+    copy->args.push_back(MakeLiteral(known));
+    copy->args.push_back(EvaluatePartially(*node.args[1], env));
+    return copy;
+  }
   for (const auto& arg : node.args) copy->args.push_back(EvaluatePartially(*arg, env));
   return copy;
 }

@@ -12,7 +12,8 @@ const QString kDefaultSection = QStringLiteral("err");
 }  // namespace
 
 QString DeviceModelFile::SectionOf(const QString& modelId) {
-  static const QRegularExpression kModelId(QStringLiteral("^[A-Za-z0-9]{4}$"));
+  // The whole id: "$" alone would also match before a final line break.
+  static const QRegularExpression kModelId(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]{4}")));
   return kModelId.match(modelId).hasMatch() ? modelId : kDefaultSection;
 }
 

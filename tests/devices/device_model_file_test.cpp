@@ -61,13 +61,19 @@ TEST_F(ModelFile, IdsThatAreNotFourLettersOrDigitsUseTheDefaultSection) {
     const char* id;
     const char* section;
   } cases[] = {{"10C0", "10C0"}, {"10s0", "10s0"}, {"", "err"}, {"10C", "err"},
-               {"1]C0", "err"},  {"1=C0", "err"},  {" 10C", "err"}, {"10C0X", "err"}};
+               {"1]C0", "err"},  {"1=C0", "err"},  {" 10C", "err"}, {"10C0X", "err"},
+               {"10C0\n", "err"}, {"10C0\r\n", "err"}, {"\n10C0", "err"}};
   for (const auto& c : cases)
     EXPECT_EQ(DeviceModelFile::SectionOf(QString::fromLatin1(c.id)), QString::fromLatin1(c.section)) << c.id;
   DeviceModelFile file(Path());
   file.ReadModel(QStringLiteral("]\r\n[MAIN"));
   const platform::ini::IniFile ini(Path());
   EXPECT_EQ(ini.SectionNames(), QStringList{QStringLiteral("err")});
+  // An id with a line break behind it is written back under "err" too,
+  // rather than not at all.
+  Write("");
+  file.ReadModel(QStringLiteral("10C0\n"));
+  EXPECT_EQ(Read(), QByteArray("[err]\r\npunkty=511\r\nzapisy=65536\r\ngrupa=2\r\n")) << Read().toStdString();
 }
 
 TEST_F(ModelFile, TheCollectorsDefaultEventCapacity) {

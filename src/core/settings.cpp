@@ -29,7 +29,12 @@ QString YesNoWord(bool on, const char* yes, const char* no) {
 
 // Texts of labels and paths: a line break or NUL cannot stand in a line of
 // the file, so it is written as a blank rather than losing the whole value.
+// A text that came from the file as it stands (a NUL or a lone CR inside
+// its line) keeps that line byte for byte.
 void WriteText(IniFile& ini, const char* section, const char* key, QString text) {
+  if (!IniFile::StoresExactly(text) && ini.ValueExists(section, key) &&
+      ini.ReadString(section, key, QString()) == text)
+    return;
   for (QChar& c : text)
     if (c == u'\r' || c == u'\n' || c == QChar(0)) c = u' ';
   ini.WriteString(section, key, text);

@@ -172,7 +172,9 @@ ProgramSettings LoadProgramSettings(const platform::ini::IniFile& ini,
 
 // Writers, each key in the order the program has always written them. A line
 // break in a text (a device name, a path) is written as a blank, since a line
-// of the file cannot hold it; characters without a cp1250 byte become '?'.
+// of the file cannot hold it, unless the text is the one the file holds (a
+// NUL or lone CR read from the line): that line is kept byte for byte.
+// Characters without a cp1250 byte become '?'.
 void SaveWindowSettings(platform::ini::IniFile& ini, const WindowSettings& s);
 void SaveOptionSettings(platform::ini::IniFile& ini, const OptionSettings& s);
 // Pass is written enciphered with the installation's key. A password whose enciphered bytes would not

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include "platform/text/cp1250.h"
 
@@ -214,7 +215,7 @@ WindowSettings LoadWindowSettings(const IniFile& ini, const QString& noReadingTe
   s.statusBar3 = ini.ReadString(kParametry, "STATUSBAR3", QString());
   s.statusBar4 = ini.ReadString(kParametry, "STATUSBAR4", QString());
   s.eventReportTemplate = ini.ReadString(kPliki, "RAPORT1", QString());
-  s.retryCount = ini.ReadInteger(kCzytnik, "ILOSC_PROB", 100);
+  s.retryCount = ReadIntegerIn(ini, kCzytnik, "ILOSC_PROB", 100, 1, INT_MAX);  // one attempt at least
   s.lastDeviceSerial = ini.ReadString(kCzytnik, "NRSER", noReadingText);
   s.lastDeviceVersion = ini.ReadString(kCzytnik, "WERSJA", noReadingText);
   s.lastDeviceName = ini.ReadString(kCzytnik, "NAZWA", QString());

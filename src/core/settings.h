@@ -18,8 +18,9 @@
 // Rules shared by every reader:
 // - A missing file, section or key gives the key's default.
 // - A value that cannot be read as its type (a number, a time, a colour
-//   name) gives the key's default too, so that a damaged file never stops
-//   the start.
+//   name), or a number the program cannot use (ILOSC_PROB below 1, LANG
+//   outside 0..4, NUMER_URZADZENIA outside 0..3), gives the key's default
+//   too, so that a damaged file never stops the start.
 // - Times are written as "hh:mm:ss" whatever the user's locale, and read in
 //   that form ("h:mm", and the 12-hour forms with AM/PM, are accepted).
 // - Flags are words, compared as each key's reader says: CZYKONWERTOWAC is

@@ -308,6 +308,7 @@ TEST(Settings, BadFilesLoadDefaults) {
       QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 24),
       // out of range numbers
       "[PARAMETRY]\r\nLANG=5\r\n[CZYTNIK]\r\nNUMER_URZADZENIA=-1\r\n",
+      "[CZYTNIK]\r\nILOSC_PROB=0\r\n", "[CZYTNIK]\r\nILOSC_PROB=-2147483648\r\n",
       "",
   };
   for (const QByteArray& file : bad) {

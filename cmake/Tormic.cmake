@@ -132,3 +132,25 @@ function(tormic_tests)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TORMIC_BIN_DIR=${TORMIC_BIN_DIR};TORMIC_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# tormic_memcheck_test(<name> <test target> <gtest filter> [LEAKS])
+# Runs one test case of a test executable under valgrind's memcheck, failing
+# on any read of uninitialised memory (and, with LEAKS, on memory lost at the
+# end): what a normal run cannot see. Left out without valgrind and under the
+# sanitizers, which replace the allocator.
+function(tormic_memcheck_test name target filter)
+  find_program(TORMIC_VALGRIND valgrind)
+  if(NOT TORMIC_VALGRIND OR TORMIC_SANITIZE)
+    return()
+  endif()
+  set(leaks)
+  if("LEAKS" IN_LIST ARGN)
+    set(leaks --leak-check=full --errors-for-leak-kinds=definite --show-leak-kinds=definite)
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${TORMIC_VALGRIND} -q --error-exitcode=99 ${leaks}
+                   --suppressions=${CMAKE_SOURCE_DIR}/tests/support/memcheck.supp
+                   $<TARGET_FILE:${target}> --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TORMIC_BIN_DIR=${TORMIC_BIN_DIR};TORMIC_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -303,9 +303,9 @@ TEST(Settings, BadFilesLoadDefaults) {
       "[PARAMETRY]\r\nLANG=\x9C\xB9\r\nDEF_TIME_OD=\xA3\x81\x83\r\nKOLORSYS=cl\x88\x90\x98\r\n"
       "[CZYTNIK]\r\nILOSC_PROB=\x01\x02\r\nGRUPA=\xFF\xFE\r\n[PASKI]\r\nWIDACDUZE=\xC0\r\n",
       // sections without brackets closed, keys without values, a binary tail
-      "[PARAMETRY\r\nLANG\r\n=5\r\n[CZYTNIK]]\r\n\0\0\0\xFF\xFE\x80\r\n",
+      Bytes("[PARAMETRY\r\nLANG\r\n=5\r\n[CZYTNIK]]\r\n\0\0\0\xFF\xFE\x80\r\n"),
       // not an ini file at all
-      QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 24),
+      Bytes("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10"),
       // out of range numbers
       "[PARAMETRY]\r\nLANG=5\r\n[CZYTNIK]\r\nNUMER_URZADZENIA=-1\r\n",
       "[CZYTNIK]\r\nILOSC_PROB=0\r\n", "[CZYTNIK]\r\nILOSC_PROB=-2147483648\r\n",

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <csignal>
 #include <QProcess>
 #include <QTimer>
 
@@ -56,6 +59,30 @@ class RunningProgram {
     process_.waitForFinished(5000);
   }
 
+  // Until the program has the file open (its embedded engine attached it).
+  bool WaitForOpenFile(const QString& path) {
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(process_.processId());
+    return ProcessEventsUntil(
+        [&] {
+          for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (QFile::symLinkTarget(fds + QLatin1Char('/') + fd) == path) return true;
+          return false;
+        },
+        15000);
+  }
+
+  // Sends the signal until the program ends (the first may come while the
+  // database client still holds it), for up to 20 s.
+  bool SignalUntilEnded(int signal) {
+    for (int i = 0; i < 100 && process_.state() != QProcess::NotRunning; ++i) {
+      ::kill(static_cast<pid_t>(process_.processId()), signal);
+      process_.waitForFinished(200);
+    }
+    return process_.state() == QProcess::NotRunning;
+  }
+  QProcess::ExitStatus ExitStatus() const { return process_.exitStatus(); }
+  int ExitCode() const { return process_.exitCode(); }
+
  private:
   QProcess process_;
 };
@@ -93,6 +120,27 @@ TEST(ProgramBlock, TheProgramStartsOnADamagedSettingsFileAndKeepsRunning) {
   EXPECT_FALSE(ProcessEventsUntil([&] { return !program.Running(); }, 1500)) << "the program ended by itself";
   program.End();
   EXPECT_EQ(folder.ReadFile("harvex2.ini"), garbage);  // not closed normally: nothing written
+}
+
+// Once the database client has attached it keeps SIGTERM and SIGINT for
+// itself; the program takes them back and closes its main window the normal
+// way, so a logout or `kill` ends it with its settings written.
+TEST(ProgramBlock, TerminationSignalsCloseTheMainWindowTheNormalWay) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    test_support::ProgramFolder folder;
+    const QString database = core::DefaultLocalDatabase(folder.AppDir());
+    testsupport::PlaceSchemaDatabase(database);
+    testsupport::AddStartupAdministrator(database, folder.AppDir());
+    RunningProgram program(folder);  // waits in its login dialog
+    ASSERT_TRUE(program.WaitForLock());
+    ASSERT_TRUE(program.WaitForOpenFile(QFileInfo(database).canonicalFilePath()));
+    EXPECT_FALSE(folder.Exists("harvex2.ini"));
+    ASSERT_TRUE(program.SignalUntilEnded(signal));
+    EXPECT_EQ(program.ExitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_TRUE(folder.ReadFile("harvex2.ini").contains("[BAZY]"));
+  }
 }
 
 TEST(ProgramBlock, AMissingDatabaseClientIsReported) {

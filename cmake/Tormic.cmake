@@ -129,9 +129,20 @@ function(tormic_tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} tormic_testmain GTest::gtest Qt6::Test)
   # Fixtures shared between test folders are included as "<folder>/<file>.h".
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TORMIC_BIN_DIR=${TORMIC_BIN_DIR};TORMIC_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(environment "QT_QPA_PLATFORM=offscreen;TORMIC_BIN_DIR=${TORMIC_BIN_DIR};TORMIC_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(TORMIC_SANITIZE OR TORMIC_FUZZ)
+    list(APPEND environment ${TORMIC_SANITIZER_ENVIRONMENT})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
+
+# Sanitizer reports fail the test that caused them (and the programs it
+# starts, which inherit the settings); leaks of the libraries the program
+# uses, not of its own code, are suppressed in tests/support/lsan.supp.
+set(TORMIC_SANITIZER_ENVIRONMENT
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
 
 # tormic_memcheck_test(<name> <test target> <gtest filter> [LEAKS])
 # Runs one test case of a test executable under valgrind's memcheck, failing

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   TDeviceFrame reply;
   if (ParseReply(buffer, reply)) ReplyChecksum(reply);
-  IsAcceptableReply(buffer.data(), static_cast<int>(std::min<size_t>(size, 101)), data[0], size > 1 ? data[1] : 0);
+  IsAcceptableReply(buffer.data(), static_cast<int>(std::min<size_t>(size, 101)), size > 0 ? data[0] : 0,
+                    size > 1 ? data[1] : 0);
 
   const TPointSlot slot = Take<32>(data, size);
   const TOpisPunktuCzytnika framedPoint = DecodeFramedPointSlot(slot, mazovia);

@@ -151,7 +151,7 @@ set(TORMIC_SANITIZER_ENVIRONMENT
 # sanitizers, which replace the allocator.
 function(tormic_memcheck_test name target filter)
   find_program(TORMIC_VALGRIND valgrind)
-  if(NOT TORMIC_VALGRIND OR TORMIC_SANITIZE)
+  if(NOT TORMIC_VALGRIND OR TORMIC_SANITIZE OR TORMIC_FUZZ)
     return()
   endif()
   set(leaks)

@@ -137,11 +137,14 @@ function(tormic_tests)
 endfunction()
 
 # Sanitizer reports fail the test that caused them (and the programs it
-# starts, which inherit the settings); leaks of the libraries the program
-# uses, not of its own code, are suppressed in tests/support/lsan.supp.
+# starts, which inherit the settings). The leak checker stays off: its
+# thread tracer crashes at the exit of processes that ran the database
+# engine's threads, so leaks are checked by the memcheck runs instead
+# (tormic_memcheck_test ... LEAKS). Run by hand with detect_leaks=1, the
+# libraries' own leaks are suppressed in tests/support/lsan.supp.
 set(TORMIC_SANITIZER_ENVIRONMENT
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "ASAN_OPTIONS=detect_leaks=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
 
 # tormic_memcheck_test(<name> <test target> <gtest filter> [LEAKS])

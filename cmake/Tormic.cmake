@@ -141,5 +141,41 @@ function(tormic_tests)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set(environment QT_QPA_PLATFORM=offscreen TORMIC_BIN_DIR=${TORMIC_BIN_DIR} TORMIC_SOURCE_DIR=${CMAKE_SOURCE_DIR}
                   ${ARG_ENVIRONMENT})
+  if(TORMIC_SANITIZE OR TORMIC_FUZZ)
+    list(APPEND environment ${TORMIC_SANITIZER_ENVIRONMENT})
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
+# Sanitizer reports fail the test that caused them (and the programs it
+# starts, which inherit the settings). The leak checker stays off: its
+# thread tracer crashes at the exit of processes that ran the database
+# engine's threads, so leaks are checked by the memcheck runs instead
+# (tormic_memcheck_test ... LEAKS). Run by hand with detect_leaks=1, the
+# libraries' own leaks are suppressed in tests/support/lsan.supp.
+set(TORMIC_SANITIZER_ENVIRONMENT
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "ASAN_OPTIONS=detect_leaks=0"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
+
+# tormic_memcheck_test(<name> <test target> <gtest filter> [LEAKS])
+# Runs one test case of a test executable under valgrind's memcheck, failing
+# on any read of uninitialised memory (and, with LEAKS, on memory lost at the
+# end): what a normal run cannot see. Left out without valgrind and under the
+# sanitizers, which replace the allocator.
+function(tormic_memcheck_test name target filter)
+  find_program(TORMIC_VALGRIND valgrind)
+  if(NOT TORMIC_VALGRIND OR TORMIC_SANITIZE OR TORMIC_FUZZ)
+    return()
+  endif()
+  set(leaks)
+  if("LEAKS" IN_LIST ARGN)
+    set(leaks --leak-check=full --errors-for-leak-kinds=definite --show-leak-kinds=definite)
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${TORMIC_VALGRIND} -q --error-exitcode=99 ${leaks}
+                   --suppressions=${CMAKE_SOURCE_DIR}/tests/support/memcheck.supp
+                   $<TARGET_FILE:${target}> --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TORMIC_BIN_DIR=${TORMIC_BIN_DIR};TORMIC_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -14,6 +14,7 @@
 #include "core/ui/main_window.h"
 #include "platform/instance/single_instance.h"
 #include "reports/mail_settings.h"
+#include "platform/instance/termination_signals.h"
 
 namespace app {
 
@@ -71,24 +72,49 @@ bool CheckInstallSettings(const QString& programFolder) {
   return false;
 }
 
+// A SIGTERM or SIGINT closes the main window the normal way (settings
+// written, logout logged), which ends the loop. One that comes while the
+// windows are still being created (in a message box of the creation) ends
+// that box and every later one, and the window is closed once they are all
+// there.
+bool g_loopRunning = false;
+bool g_terminationPending = false;
+
+void OnTermination() {
+  if (g_loopRunning && formMAIN) {
+    formMAIN->close();
+    return;
+  }
+  g_terminationPending = true;
+  QCoreApplication::exit(0);
+}
+
 int RunWindows() {
   int result = 0;
   // The session of the run: filled by the main window's creation and login,
   // read by every window and the logic they call.
   core::Session session;
   core::SessionScope installed(session);
+  platform::instance::SetTerminationHandler(OnTermination);
   try {
     CreateLongLivedWindows(session);
     // The mail settings need the installation's key, which the main
     // window's creation has read.
     reports::ReadMailSettings();
-    // Maximized; without a window manager the available area is the size.
-    if (const QScreen* screen = formMAIN->screen()) formMAIN->setGeometry(screen->availableGeometry());
-    formMAIN->showMaximized();
-    result = QApplication::exec();
+    if (g_terminationPending) {
+      formMAIN->close();
+    } else {
+      // Maximized; without a window manager the available area is the size.
+      if (const QScreen* screen = formMAIN->screen()) formMAIN->setGeometry(screen->availableGeometry());
+      formMAIN->showMaximized();
+      g_loopRunning = true;
+      result = QApplication::exec();
+      g_loopRunning = false;
+    }
   } catch (const std::exception&) {
     result = 1;
   }
+  platform::instance::SetTerminationHandler(nullptr);
   DestroyLongLivedWindows();
   return result;
 }

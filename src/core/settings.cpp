@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include "platform/text/cp1250.h"
 
@@ -29,7 +30,12 @@ QString YesNoWord(bool on, const char* yes, const char* no) {
 
 // Texts of labels and paths: a line break or NUL cannot stand in a line of
 // the file, so it is written as a blank rather than losing the whole value.
+// A text that came from the file as it stands (a NUL or a lone CR inside
+// its line) keeps that line byte for byte.
 void WriteText(IniFile& ini, const char* section, const char* key, QString text) {
+  if (!IniFile::StoresExactly(text) && ini.ValueExists(section, key) &&
+      ini.ReadString(section, key, QString()) == text)
+    return;
   for (QChar& c : text)
     if (c == u'\r' || c == u'\n' || c == QChar(0)) c = u' ';
   ini.WriteString(section, key, text);
@@ -209,7 +215,7 @@ WindowSettings LoadWindowSettings(const IniFile& ini, const QString& noReadingTe
   s.statusBar3 = ini.ReadString(kParametry, "STATUSBAR3", QString());
   s.statusBar4 = ini.ReadString(kParametry, "STATUSBAR4", QString());
   s.eventReportTemplate = ini.ReadString(kPliki, "RAPORT1", QString());
-  s.retryCount = ini.ReadInteger(kCzytnik, "ILOSC_PROB", 100);
+  s.retryCount = ReadIntegerIn(ini, kCzytnik, "ILOSC_PROB", 100, 1, INT_MAX);  // one attempt at least
   s.lastDeviceSerial = ini.ReadString(kCzytnik, "NRSER", noReadingText);
   s.lastDeviceVersion = ini.ReadString(kCzytnik, "WERSJA", noReadingText);
   s.lastDeviceName = ini.ReadString(kCzytnik, "NAZWA", QString());

@@ -18,8 +18,9 @@
 // Rules shared by every reader:
 // - A missing file, section or key gives the key's default.
 // - A value that cannot be read as its type (a number, a time, a colour
-//   name) gives the key's default too, so that a damaged file never stops
-//   the start.
+//   name), or a number the program cannot use (ILOSC_PROB below 1, LANG
+//   outside 0..4, NUMER_URZADZENIA outside 0..3), gives the key's default
+//   too, so that a damaged file never stops the start.
 // - Times are written as "hh:mm:ss" whatever the user's locale, and read in
 //   that form ("h:mm", and the 12-hour forms with AM/PM, are accepted).
 // - Flags are words, compared as each key's reader says: CZYKONWERTOWAC is
@@ -176,7 +177,9 @@ ProgramSettings LoadProgramSettings(const platform::ini::IniFile& ini,
 
 // Writers, each key in the order the program has always written them. A line
 // break in a text (a device name, a path) is written as a blank, since a line
-// of the file cannot hold it; characters without a cp1250 byte become '?'.
+// of the file cannot hold it, unless the text is the one the file holds (a
+// NUL or lone CR read from the line): that line is kept byte for byte.
+// Characters without a cp1250 byte become '?'.
 void SaveWindowSettings(platform::ini::IniFile& ini, const WindowSettings& s);
 void SaveOptionSettings(platform::ini::IniFile& ini, const OptionSettings& s);
 // Pass is written enciphered with the installation's key. A password whose enciphered bytes would not

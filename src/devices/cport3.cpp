@@ -16,13 +16,12 @@ void TCport3::Open() {
   const QString name = comPort_ ? comPort_->Port() : QString::fromLatin1(platform::serial::kDefaultPortName);
   baudRate_ = modelFilePath_.isEmpty() ? 57600 : DeviceModelFile(modelFilePath_).BaudRate();
   line_.Close();
-  if (!line_.Open(platform::serial::SerialDevicePath(name))) {
+  platform::serial::LineSettings settings;
+  settings.baudRate = baudRate_;
+  if (!line_.OpenTerminal(platform::serial::SerialDevicePath(name), settings)) {
     openError_ = line_.ErrorText();
     return;
   }
-  platform::serial::LineSettings settings;
-  settings.baudRate = baudRate_;
-  if (!line_.Configure(settings)) openError_ = line_.ErrorText();
   line_.SetDtr(true);
   line_.SetRts(true);
   sent_.clear();

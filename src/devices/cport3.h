@@ -50,7 +50,8 @@ class TCport3 {
 
   // Opens the port and sets the line: speed `predkosc` of the model file
   // (default 57600), 8 data bits, no parity, one stop bit, no flow control;
-  // then raises DTR and RTS. A port that cannot be opened is not reported:
+  // then raises DTR and RTS. A port that cannot be opened or set (a file
+  // that is not a terminal among them) is left closed and not reported:
   // writes and reads then do nothing and every exchange fails.
   void Open();
   void Close();

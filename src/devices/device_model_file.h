@@ -4,7 +4,10 @@
 // sizes and device kind. Every value read is written back under its key at
 // once, so after the first use the file lists the values in force and users
 // can tune them there. A missing file or key gives the defaults; a value
-// that is not a number reads as the default.
+// that is not a number, or one the program cannot use, reads as the default:
+// a speed the system has no setting for, a delay outside 0 to 60000 ms,
+// point capacities outside 1 to 65535, event capacities outside 1 to 65536
+// (what the frame's 16-bit slot address reaches), kinds other than 1 to 4.
 
 #include <QString>
 
@@ -46,7 +49,7 @@ class DeviceModelFile {
   static int DefaultRecordCapacity(const QString& modelId);
 
  private:
-  int ReadBack(const QString& section, const QString& key, int defaultValue) const;
+  int ReadBack(const QString& section, const QString& key, int defaultValue, bool (*usable)(int)) const;
   QString path_;
 };
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <csignal>
 #include <QProcess>
 #include <QTimer>
 
@@ -55,6 +58,30 @@ class RunningProgram {
     process_.kill();
     process_.waitForFinished(5000);
   }
+
+  // Until the program has the file open (its embedded engine attached it).
+  bool WaitForOpenFile(const QString& path) {
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(process_.processId());
+    return ProcessEventsUntil(
+        [&] {
+          for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (QFile::symLinkTarget(fds + QLatin1Char('/') + fd) == path) return true;
+          return false;
+        },
+        15000);
+  }
+
+  // Sends the signal until the program ends (the first may come while the
+  // database client still holds it), for up to 20 s.
+  bool SignalUntilEnded(int signal) {
+    for (int i = 0; i < 100 && process_.state() != QProcess::NotRunning; ++i) {
+      ::kill(static_cast<pid_t>(process_.processId()), signal);
+      process_.waitForFinished(200);
+    }
+    return process_.state() == QProcess::NotRunning;
+  }
+  QProcess::ExitStatus ExitStatus() const { return process_.exitStatus(); }
+  int ExitCode() const { return process_.exitCode(); }
 
  private:
   QProcess process_;
@@ -128,6 +155,27 @@ TEST(ProgramBlock, ADisplayIsNeededOnlyByThePlatformsThatShowOnOne) {
   for (const Case& c : cases)
     EXPECT_EQ(app::MissingDisplayText(c.platform, c.display, c.wayland).isEmpty(), !c.refused)
         << c.platform << "|" << c.display << "|" << c.wayland;
+}
+
+// Once the database client has attached it keeps SIGTERM and SIGINT for
+// itself; the program takes them back and closes its main window the normal
+// way, so a logout or `kill` ends it with its settings written.
+TEST(ProgramBlock, TerminationSignalsCloseTheMainWindowTheNormalWay) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    test_support::ProgramFolder folder;
+    const QString database = core::DefaultLocalDatabase(folder.AppDir());
+    testsupport::PlaceSchemaDatabase(database);
+    testsupport::AddStartupAdministrator(database, folder.AppDir());
+    RunningProgram program(folder);  // waits in its login dialog
+    ASSERT_TRUE(program.WaitForLock());
+    ASSERT_TRUE(program.WaitForOpenFile(QFileInfo(database).canonicalFilePath()));
+    EXPECT_FALSE(folder.Exists("harvex2.ini"));
+    ASSERT_TRUE(program.SignalUntilEnded(signal));
+    EXPECT_EQ(program.ExitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_TRUE(folder.ReadFile("harvex2.ini").contains("[BAZY]"));
+  }
 }
 
 TEST(ProgramBlock, AMissingDatabaseClientIsReported) {

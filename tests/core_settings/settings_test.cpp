@@ -16,6 +16,12 @@ namespace {
 
 const QString kNoReading = " brak odczytu";
 
+// Every byte of a literal, the NULs inside it included.
+template <size_t N>
+QByteArray Bytes(const char (&literal)[N]) {
+  return QByteArray(literal, N - 1);
+}
+
 // A program folder with the shipped installation settings loaded.
 struct Fixture {
   test_support::ProgramFolder folder;
@@ -297,11 +303,12 @@ TEST(Settings, BadFilesLoadDefaults) {
       "[PARAMETRY]\r\nLANG=\x9C\xB9\r\nDEF_TIME_OD=\xA3\x81\x83\r\nKOLORSYS=cl\x88\x90\x98\r\n"
       "[CZYTNIK]\r\nILOSC_PROB=\x01\x02\r\nGRUPA=\xFF\xFE\r\n[PASKI]\r\nWIDACDUZE=\xC0\r\n",
       // sections without brackets closed, keys without values, a binary tail
-      "[PARAMETRY\r\nLANG\r\n=5\r\n[CZYTNIK]]\r\n\0\0\0\xFF\xFE\x80\r\n",
+      Bytes("[PARAMETRY\r\nLANG\r\n=5\r\n[CZYTNIK]]\r\n\0\0\0\xFF\xFE\x80\r\n"),
       // not an ini file at all
-      QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 24),
+      Bytes("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10"),
       // out of range numbers
       "[PARAMETRY]\r\nLANG=5\r\n[CZYTNIK]\r\nNUMER_URZADZENIA=-1\r\n",
+      "[CZYTNIK]\r\nILOSC_PROB=0\r\n", "[CZYTNIK]\r\nILOSC_PROB=-2147483648\r\n",
       "",
   };
   for (const QByteArray& file : bad) {
@@ -429,6 +436,27 @@ TEST(Settings, PortSetupInTheRegistry) {
   SavePortSettings(reg, p);
   EXPECT_EQ(reg.ReadString(kPortRegistryKey, "BaudRate"), "57600");
   EXPECT_FALSE(reg.ValueExists(kPortRegistryKey, "CustomBaudRate"));
+}
+
+// A NUL or a lone CR inside a line is part of its value; the value comes
+// back byte for byte at the next save instead of turning into a blank.
+TEST(Settings, NulsAndLoneCarriageReturnsSurviveTheRoundTrip) {
+  Fixture f;
+  const ProgramSettings s = f.LoadFrom(Bytes(
+      "[BAZY]\r\nLokalna=Tak\r\nBaza=/srv/dornik\0kopia.gdb\r\n[CZYTNIK]\r\nNAZWA=Brama\rpolnocna\r\n"
+      "NRSER=\0\r\n[PLIKI]\r\nRAPORT1=zd\r\r_pelny.fr3\r\n"));
+  EXPECT_EQ(s.database.databaseName, QString("/srv/dornik") + QChar(0) + "kopia.gdb");
+  EXPECT_EQ(s.window.lastDeviceName, "Brama\rpolnocna");
+  f.Save(s);
+  const QByteArray saved = f.folder.ReadFile("harvex2.ini");
+  for (const QByteArray& line : {Bytes("\nBaza=/srv/dornik\0kopia.gdb\r\n"), Bytes("\nNAZWA=Brama\rpolnocna\r\n"),
+                                 Bytes("\nNRSER=\0\r\n"), Bytes("\nRAPORT1=zd\r\r_pelny.fr3\r\n")})
+    EXPECT_TRUE(saved.contains(line)) << line.toStdString() << " not in " << saved.toStdString();
+  const ProgramSettings back = f.Load();
+  EXPECT_EQ(back.database, s.database);
+  EXPECT_EQ(back.window.lastDeviceName, s.window.lastDeviceName);
+  EXPECT_EQ(back.window.lastDeviceSerial, QString(QChar(0)));
+  EXPECT_EQ(back.window.eventReportTemplate, "zd\r\r_pelny.fr3");
 }
 
 TEST(Settings, LineBreaksInTextsAreWrittenAsBlanks) {

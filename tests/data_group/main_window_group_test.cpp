@@ -101,10 +101,26 @@ TEST_F(MainWindowGroupTest, AFailedConnectionIsReportedAndKept) {
   TformMAIN* window = windows.Create();
   EXPECT_TRUE(window->FSession.connection.failed);
   ASSERT_EQ(windows.Answers().Texts().size(), 1);
-  EXPECT_EQ(windows.Answers().Texts()[0],
-            QString::fromUtf8("Podałeś błędne dane. Nie można połączyć się z bazą. (031)"));
+  // The fixed text, and the cause on the line below it.
+  const QString shown = windows.Answers().Texts()[0];
+  EXPECT_TRUE(shown.startsWith(QString::fromUtf8("Podałeś błędne dane. Nie można połączyć się z bazą. (031)\n")))
+      << shown.toStdString();
   EXPECT_FALSE(data::LastConnectError().isEmpty());
+  EXPECT_EQ(shown.section(QLatin1Char('\n'), 1), data::LastConnectError());
+  EXPECT_TRUE(shown.contains("/nonexistent/folder/none.gdb")) << shown.toStdString();
   EXPECT_FALSE(dm->dbDORNIK.Connected());
+}
+
+TEST_F(MainWindowGroupTest, AFileThatIsNoDatabaseIsToldApartFromAMissingOne) {
+  folder.WriteFile("zwykly.gdb", QByteArray("to nie jest baza danych\n").repeated(1000));
+  folder.WriteFile("harvex2.ini", ("[BAZY]\r\nLokalna=Tak\r\nBaza=" + folder.Path("zwykly.gdb") + "\r\n").toUtf8());
+  TformMAIN* window = windows.Create();
+  EXPECT_TRUE(window->FSession.connection.failed);
+  ASSERT_EQ(windows.Answers().Texts().size(), 1);
+  const QString shown = windows.Answers().Texts()[0];
+  EXPECT_TRUE(shown.startsWith(QString::fromUtf8("Podałeś błędne dane. Nie można połączyć się z bazą. (031)\n")));
+  EXPECT_EQ(shown.section(QLatin1Char('\n'), 1), data::LastConnectError());
+  EXPECT_TRUE(shown.contains("not a valid database")) << shown.toStdString();
 }
 
 }  // namespace

@@ -61,13 +61,19 @@ TEST_F(ModelFile, IdsThatAreNotFourLettersOrDigitsUseTheDefaultSection) {
     const char* id;
     const char* section;
   } cases[] = {{"10C0", "10C0"}, {"10s0", "10s0"}, {"", "err"}, {"10C", "err"},
-               {"1]C0", "err"},  {"1=C0", "err"},  {" 10C", "err"}, {"10C0X", "err"}};
+               {"1]C0", "err"},  {"1=C0", "err"},  {" 10C", "err"}, {"10C0X", "err"},
+               {"10C0\n", "err"}, {"10C0\r\n", "err"}, {"\n10C0", "err"}};
   for (const auto& c : cases)
     EXPECT_EQ(DeviceModelFile::SectionOf(QString::fromLatin1(c.id)), QString::fromLatin1(c.section)) << c.id;
   DeviceModelFile file(Path());
   file.ReadModel(QStringLiteral("]\r\n[MAIN"));
   const platform::ini::IniFile ini(Path());
   EXPECT_EQ(ini.SectionNames(), QStringList{QStringLiteral("err")});
+  // An id with a line break behind it is written back under "err" too,
+  // rather than not at all.
+  Write("");
+  file.ReadModel(QStringLiteral("10C0\n"));
+  EXPECT_EQ(Read(), QByteArray("[err]\r\npunkty=511\r\nzapisy=65536\r\ngrupa=2\r\n")) << Read().toStdString();
 }
 
 TEST_F(ModelFile, TheCollectorsDefaultEventCapacity) {
@@ -84,4 +90,47 @@ TEST_F(ModelFile, ModelGroupReadsWithoutWriting) {
   EXPECT_EQ(file.ModelGroup(QStringLiteral("10S0")), kKindSeal);
   EXPECT_EQ(file.ModelGroup({}), kKindCollector);
   EXPECT_EQ(Read(), QByteArray("[10S0]\r\ngrupa=4\r\n[err]\r\ngrupa=3\r\n"));
+}
+
+// A value the program cannot use takes the key's default, and the default is
+// what is written back.
+TEST_F(ModelFile, ValuesOutOfRangeTakeTheDefault) {
+  const struct {
+    const char* key;
+    const char* value;
+    int expected;
+  } cases[] = {
+      {"zapisy", "2147483647", 4096}, {"zapisy", "0", 4096},      {"zapisy", "65537", 4096},
+      {"zapisy", "65536", 65536},     {"zapisy", "1", 1},         {"punkty", "-1", 511},
+      {"punkty", "65536", 511},       {"punkty", "65535", 65535}, {"grupa", "77", kKindRecorder},
+      {"grupa", "0", kKindRecorder},  {"grupa", "-2147483648", kKindRecorder},
+      {"grupa", "4", kKindSeal},      {"grupa", "1", kKindAdapter},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    Write(QByteArray("[10A0]\r\n") + c.key + "=" + c.value + "\r\n");
+    const ModelCapacities m = DeviceModelFile(Path()).ReadModel(QStringLiteral("10A0"));
+    const int read = QByteArray(c.key) == "zapisy" ? m.events : QByteArray(c.key) == "punkty" ? m.points : m.kind;
+    EXPECT_EQ(read, c.expected);
+    const platform::ini::IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("10A0"), QString::fromLatin1(c.key), {}), QString::number(c.expected));
+    if (QByteArray(c.key) == "grupa") {
+      EXPECT_EQ(DeviceModelFile(Path()).ModelGroup(QStringLiteral("10A0")), c.expected);
+    }
+  }
+  const struct {
+    const char* key;
+    const char* value;
+    int expected;
+  } main[] = {{"predkosc", "12345", 57600}, {"predkosc", "-9600", 57600}, {"predkosc", "0", 57600},
+              {"predkosc", "115200", 115200}, {"zwloka", "-1", 30}, {"zwloka", "2147483647", 30},
+              {"zwloka", "0", 0}, {"zwloka", "60000", 60000}};
+  for (const auto& c : main) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    Write(QByteArray("[MAIN]\r\n") + c.key + "=" + c.value + "\r\n");
+    DeviceModelFile file(Path());
+    EXPECT_EQ(QByteArray(c.key) == "predkosc" ? file.BaudRate() : file.AnswerDelay(), c.expected);
+    const platform::ini::IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QString::fromLatin1(c.key), {}), QString::number(c.expected));
+  }
 }

@@ -274,6 +274,30 @@ TEST(FramedExchangeWithoutPort, EveryAttemptFailsQuietly) {
   EXPECT_FALSE(ExchangeFrame(port, settings, frame));
 }
 
+TEST(FramedExchangeWithoutPort, AFileThatIsNotATerminalIsNeitherKeptOpenNorWritten) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("not-a-port");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+  }
+  platform::serial::ComPort com;
+  com.SetPort(path);
+  TCport3 port;
+  port.SetComPort(&com);
+  port.Open();
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_TRUE(port.OpenError().startsWith(path + ": ")) << port.OpenError().toStdString();
+  ProtocolSettings settings;
+  settings.RetryCount = 3;
+  TDeviceFrame frame = TDeviceFrame::Request(cmd::kReadClock, 0);
+  EXPECT_FALSE(ExchangeFrame(port, settings, frame));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("kept"));
+}
+
 TEST(FramedExchangeLength, ALengthBeyond32IsNotSent) {
   TCport3 port;
   ProtocolSettings settings;

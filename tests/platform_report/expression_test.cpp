@@ -120,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UpperCase('żółć')", "ŻÓŁĆ"}, Case{"LowerCase('ABC')", "abc"}, Case{"Pos('b', 'abc')", "2"},
         Case{"StrToInt(' 12 ')", "12"}, Case{"StrToFloat('2.5') * 2", "5"}, Case{"Round(2.5)", "3"},
         Case{"Trunc(-2.7)", "-2"},
+        // the edges of whole-number arithmetic
+        Case{"(-9223372036854775807 - 1) mod -1", "0"}, Case{"9223372036854775807 div -1", "-9223372036854775807"},
+        Case{"-9223372036854775807 - 1", "-9223372036854775808"}, Case{"Trunc(-9.2e18)", "-9200000000000000000"},
         // registered functions of the program
         Case{"IntToDzien(32)", "dzień 32"}, Case{"inttodzien(1 + 1)", "dzień 2"}));
 
@@ -151,11 +154,69 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"SUM(x, 'band')", "Band name expected"}, BadCase{"frZdarzen.", "Field name expected"},
                       BadCase{"1 2", "Unexpected '2'"}, BadCase{"", "Empty expression"}));
 
+// Arithmetic that leaves the range of whole numbers or dates is an error of
+// the expression, with its position, like a division by zero.
+class ExpressionOverflow : public ::testing::TestWithParam<BadCase> {
+ protected:
+  void SetUp() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_P(ExpressionOverflow, IsAnErrorWithItsPosition) {
+  TableEnvironment env;
+  const NodePtr node = ParseExpression(GetParam().expression);
+  try {
+    const QVariant value = Evaluate(*node, env);
+    FAIL() << GetParam().expression << " gave " << ToText(value).toStdString();
+  } catch (const ReportError& e) {
+    EXPECT_TRUE(e.Message().contains(GetParam().message)) << e.Message().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ExpressionOverflow,
+    ::testing::Values(
+        BadCase{"(-9223372036854775807 - 1) div -1", "Whole number out of range at position 28"},
+        BadCase{"9223372036854775807 + 1", "Whole number out of range at position 21"},
+        BadCase{"-9223372036854775807 - 2", "Whole number out of range at position 22"},
+        BadCase{"4611686018427387904 * 2", "Whole number out of range at position 21"},
+        BadCase{"-(-9223372036854775807 - 1)", "Whole number out of range at position 1"},
+        BadCase{"1e19 div 3", "Whole number out of range at position 6"},
+        BadCase{"3 mod -1e300", "Whole number out of range at position 3"},
+        BadCase{"Trunc(1e19)", "Trunc: '1e+19' is out of range at position 1"},
+        BadCase{"Round(-1e19)", "Round: '-1e+19' is out of range at position 1"},
+        BadCase{"IntToStr(1e300)", "IntToStr: '1e+300' is out of range"},
+        BadCase{"Copy('abc', 1e300, 1)", "Copy: '1e+300' is out of range"},
+        BadCase{"DateToStr(1e300)", "DateToStr: '1e+300' is not a date"},
+        BadCase{"FormatDateTime('yyyy', -1e9)", "is not a date"},
+        BadCase{"frZdarzen.K_DATA + 1e300", "Date out of range at position 18"},
+        BadCase{"OD - 1e12", "Date out of range at position 4"}));
+
 TEST(ExpressionDepth, DeepNestingIsAnErrorNotACrash) {
   const QString deep = QString("(").repeated(100000) + "1" + QString(")").repeated(100000);
   EXPECT_THROW(ParseExpression(deep), ReportError);
   const QString chain = QString("not ").repeated(100000) + "1";
   EXPECT_THROW(ParseExpression(chain), ReportError);
+}
+
+TEST(ExpressionDepth, LongChainsAreRefusedNotACrash) {
+  // A left-associative chain is as deep a tree as it is long.
+  for (const char* op : {"+", " and ", "*", "-"}) {
+    const QString chain = "1" + QString(op + QString("1")).repeated(50000);
+    try {
+      ParseExpression(chain);
+      FAIL() << "a chain of " << op << " was accepted";
+    } catch (const ReportError& e) {
+      EXPECT_TRUE(e.Message().contains("Expression too long")) << e.Message().toStdString();
+    }
+  }
+  EXPECT_THROW(ParseTextTemplate("[" + QString("1+").repeated(40000) + "1]"), ReportError);
+}
+
+TEST(ExpressionDepth, ChainsBelowTheLimitEvaluate) {
+  TableEnvironment env;
+  const QString chain = "1" + QString("+1").repeated(kMaxExpressionHeight - 1);
+  EXPECT_EQ(ToText(Evaluate(*ParseExpression(chain), env)), QString::number(kMaxExpressionHeight));
+  EXPECT_THROW(ParseExpression(chain + "+1"), ReportError);
 }
 
 TEST(TextTemplate, SplitsLiteralsAndExpressions) {
@@ -186,6 +247,43 @@ TEST(PartialEvaluation, LeavesOnlyThePageNumbers) {
   EXPECT_TRUE(residual->pageDependent);
   env.table.SetValue(0, "K_KODKARTY", 99);  // the row has moved on since
   EXPECT_EQ(ToText(Evaluate(*residual, env)), "276 / 7");
+  EXPECT_EQ(env.variableCalls, 1);
+}
+
+// The branch that Page or TotalPages leaves open is not evaluated until the
+// page numbers choose it; what it reads from the row is taken on the row.
+TEST(PartialEvaluation, EvaluatesOnlyTheBranchTaken) {
+  TableEnvironment env;  // Page 3, TotalPages 7
+  const char* const taken[][2] = {
+      {"IIF(Page = 3, frZdarzen.K_KODKARTY, 1 div 0)", "21"},
+      {"IIF(Page <> 3, 1 div 0, IntToStr(frZdarzen.K_KODKARTY) + '/' + IntToStr(TotalPages))", "21/7"},
+      {"IIF(Page = 1, COLORIMP, 'nie pierwsza')", "nie pierwsza"},
+      {"Page = 1 and COLORIMP = 255", "False"},
+      {"Page = 3 or COLORIMP = 255", "True"},
+      {"frZdarzen.K_KODKARTY = 0 and Page = 1 div 0", "False"},
+      {"frZdarzen.K_KODKARTY = 21 or Page = 1 div 0", "True"},
+      {"IIF(Page = 3, frZdarzen.NIEMA, 'x')", ""},  // an unknown field fails only when it is taken
+  };
+  for (const auto& [expression, expected] : taken) {
+    SCOPED_TRACE(expression);
+    const NodePtr node = ParseExpression(expression);
+    NodePtr residual;
+    ASSERT_NO_THROW(residual = EvaluatePartially(*node, env));
+    EXPECT_EQ(env.variableCalls, 0);
+    env.table.SetValue(0, "K_KODKARTY", 99);  // the row has moved on since
+    if (QString(expression).contains("NIEMA")) {
+      EXPECT_THROW(Evaluate(*residual, env), ReportError);
+    } else {
+      EXPECT_EQ(ToText(Evaluate(*residual, env)), expected);
+      EXPECT_EQ(env.variableCalls, 0);
+    }
+    env.table.SetValue(0, "K_KODKARTY", 21);
+  }
+  // A variable in the branch taken is asked once, when it is chosen.
+  const NodePtr node = ParseExpression("IIF(Page = 3, COLORIMP, 0)");
+  const NodePtr residual = EvaluatePartially(*node, env);
+  EXPECT_EQ(env.variableCalls, 0);
+  EXPECT_EQ(ToText(Evaluate(*residual, env)), "255");
   EXPECT_EQ(env.variableCalls, 1);
 }
 

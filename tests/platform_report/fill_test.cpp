@@ -371,7 +371,20 @@ INSTANTIATE_TEST_SUITE_P(
                       RuntimeFault{"[Nieznana(1)]", "unknown function Nieznana"},
                       RuntimeFault{"[Licz(1, 2)]", "Licz takes 1 arguments"},
                       RuntimeFault{"[1 div 0]", "Division by zero"},
-                      RuntimeFault{"[StrToInt('x')]", "StrToInt"}));
+                      RuntimeFault{"[StrToInt('x')]", "StrToInt"},
+                      RuntimeFault{"[(-9223372036854775807 - 1) div -1]", "Whole number out of range at position 28"},
+                      RuntimeFault{"[Trunc(frEvents.ID * 1e19)]", "Trunc: '1e+19' is out of range"}));
+
+TEST_F(ReportFill, ABranchThePageNumberLeavesIsNotEvaluated) {
+  // 8 rows on a page: only the 52 rows past page 1 ask for ROWVAR, and a
+  // failing branch that is never chosen fails nothing.
+  const PreparedReport report =
+      Prepare(RowsTemplate("[IIF(Page = 1, frEvents.ID, ROWVAR)] [IIF(Page > 0, frEvents.ID, 1 div 0)]").c_str());
+  ASSERT_EQ(report.PageCount(), 8);
+  EXPECT_EQ(variableCalls["ROWVAR"], 52);
+  EXPECT_EQ(Items(report.pages[0], "RowName")[7]->text, "8 8");
+  EXPECT_EQ(Items(report.pages[1], "RowName")[0]->text.section(' ', 1), "9");
+}
 
 TEST_F(ReportFill, CallbackExceptionBecomesAnError) {
   engine.RegisterFunction({"Licz", "Test", "function Licz(i: Integer): string;", "",

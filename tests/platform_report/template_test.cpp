@@ -182,6 +182,45 @@ TEST(TemplateXml, DeepDetailsAreRefused) {
   EXPECT_THROW(ParseTemplateXml(xml), ReportError);
 }
 
+TEST(TemplateXml, LongExpressionChainsAreRefusedNotACrash) {
+  const QByteArray chain = "1" + QByteArray("+1").repeated(40000);
+  ReportEngine engine;
+  QString error;
+  EXPECT_FALSE(engine.LoadFromXml("<report><band kind=\"summary\" name=\"S\"><text name=\"T\"><content>[" + chain +
+                                  "]</content></text></band></report>", &error));
+  EXPECT_TRUE(error.contains("Expression too long")) << error.toStdString();
+  EXPECT_FALSE(engine.LoadFromXml("<report><band kind=\"summary\" name=\"S\" visible=\"" + chain + "\"/></report>"));
+}
+
+// What a file holds must load again: line ends stay as they were, and a
+// text that XML cannot carry fails the save instead of writing a broken file.
+TEST(TemplateFile, TextsComeBackExactlyOrTheSaveFails) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("zd_pelny.fr3");
+  ReportTemplate report = FullTemplate();
+  ReportObject& memo = report.title->objects[0];
+  memo.text = "CR\rLF\nCRLF\r\n[TYTUL]\r";
+  memo.visible = "'a\rb' <> ''";
+  ReportEngine engine;
+  engine.SetTemplate(report);
+  QString error;
+  ASSERT_TRUE(engine.SaveToFile(path, &error)) << error.toStdString();
+  ReportEngine other;
+  ASSERT_TRUE(other.LoadFromFile(path, &error)) << error.toStdString();
+  EXPECT_EQ(other.Template().title->objects[0].text, memo.text);
+  EXPECT_EQ(other.Template().title->objects[0].visible, memo.visible);
+
+  for (const QString& text : {QString("half ") + QChar(0xD83D) + " a pair", QString("bell \x07"), QString("\x1B[0m")}) {
+    SCOPED_TRACE(text.toStdString());
+    memo.text = text;
+    engine.SetTemplate(report);
+    EXPECT_FALSE(engine.SaveToFile(path, &error));
+    EXPECT_TRUE(error.contains("'Memo1'")) << error.toStdString();
+    ASSERT_TRUE(other.LoadFromFile(path, &error)) << error.toStdString();  // the file saved before is intact
+    EXPECT_TRUE(other.Template().title->objects[0].text.startsWith("CR\r"));
+  }
+}
+
 TEST(TemplateFile, SavedAndLoadedBackWhole) {
   QTemporaryDir dir;
   const QString path = dir.filePath("harmon_PLOMBA_en.fr3");

@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "platform/serial/com_port.h"
@@ -77,6 +81,41 @@ TEST(SerialLine, OneHolderAtATimeAndMissingPorts) {
   LineSettings odd;
   odd.baudRate = 12345;
   EXPECT_FALSE(second.Configure(odd));
+}
+
+// A port name may point at anything; what is not a terminal is refused
+// with the system's reason and left closed, by both port objects.
+TEST(SerialLine, WhatIsNotATerminalIsRefusedAndClosed) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("not-a-port");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("kept");
+  f.close();
+  for (const QString& path : {file, QStringLiteral("/dev/null")}) {
+    SCOPED_TRACE(path.toStdString());
+    SerialLine line;
+    EXPECT_FALSE(line.OpenTerminal(path, LineSettings{}));
+    EXPECT_FALSE(line.IsOpen());
+    EXPECT_TRUE(line.ErrorText().startsWith(path + ": ")) << line.ErrorText().toStdString();
+    EXPECT_TRUE(line.ErrorText().contains(QString::fromLocal8Bit(std::strerror(ENOTTY))))
+        << line.ErrorText().toStdString();
+    ComPort port;
+    port.SetPort(path);
+    EXPECT_THROW(port.Open(), SerialError);
+    EXPECT_FALSE(port.Connected());
+  }
+  Pty pty;
+  SerialLine terminal;
+  EXPECT_TRUE(terminal.OpenTerminal(pty.SlavePath(), LineSettings{}));
+  LineSettings odd;
+  odd.baudRate = 12345;
+  SerialLine refused;
+  EXPECT_FALSE(refused.OpenTerminal(pty.SlavePath(), odd));  // busy
+  terminal.Close();
+  EXPECT_FALSE(refused.OpenTerminal(pty.SlavePath(), odd));  // no such speed
+  EXPECT_FALSE(refused.IsOpen());
+  EXPECT_TRUE(terminal.OpenTerminal(pty.SlavePath(), LineSettings{}));  // the lock went with it
 }
 
 TEST(SerialLine, PurgeDropsWhatWasReceived) {

@@ -129,7 +129,9 @@ void TformMAIN::FormCreate() {
   FAppDir = core::ProgramFolder();
   LoadSettingsAtCreate();
   if (!ConnectDatabase()) {
-    core::ShowPlainMessage(this, Text("IDS_326"));
+    // The cause (file missing, not a database, host unknown, login refused)
+    // goes under the fixed text, so that the user can tell them apart.
+    core::ShowPlainMessage(this, Text("IDS_326") + QLatin1Char('\n') + data::LastConnectError());
     FSession.connection.failed = true;
   }
 }

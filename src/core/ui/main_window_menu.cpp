@@ -387,7 +387,6 @@ void TformMAIN::BuildClientArea() {
   QPalette palette = ClientArea->palette();
   palette.setColor(QPalette::Window, Qt::white);
   ClientArea->setPalette(palette);
-  ClientArea->installEventFilter(this);
 
   imLOGO = new QLabel(ClientArea);
   imLOGO->setObjectName("imLOGO");
@@ -405,6 +404,8 @@ void TformMAIN::BuildClientArea() {
   layout->addWidget(lVersionTest, 1, 0, Qt::AlignLeft | Qt::AlignBottom);
   layout->setRowStretch(0, 1);
   setCentralWidget(ClientArea);
+  // Watched once its children exist: the filter looks at the logo.
+  ClientArea->installEventFilter(this);
 }
 
 QMenu* TformMAIN::createPopupMenu() {

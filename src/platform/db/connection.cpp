@@ -6,6 +6,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/fbclient/fbclient.h"
+#include "platform/instance/termination_signals.h"
 
 namespace platform::db {
 
@@ -59,8 +60,12 @@ void Connection::Open(const ConnectParams& params) {
   const QByteArray dpb = BuildDpb(params, 0);
   ISC_STATUS_ARRAY status;
   isc_db_handle handle = 0;
-  api.attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
-                      static_cast<short>(dpb.size()), dpb.constData());
+  {
+    // The client takes SIGTERM and SIGINT for itself at its first attach.
+    const instance::TerminationSignalGuard held;
+    api.attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
+                        static_cast<short>(dpb.size()), dpb.constData());
+  }
   CheckStatus(status);
   handle_ = handle;
   params_ = params;
@@ -73,8 +78,11 @@ void Connection::Create(const ConnectParams& params, int pageSize) {
   const QByteArray dpb = BuildDpb(params, pageSize);
   ISC_STATUS_ARRAY status;
   isc_db_handle handle = 0;
-  api.create_database(status, static_cast<short>(name.size()), name.constData(), &handle,
-                      static_cast<short>(dpb.size()), dpb.constData(), 0);
+  {
+    const instance::TerminationSignalGuard held;
+    api.create_database(status, static_cast<short>(name.size()), name.constData(), &handle,
+                        static_cast<short>(dpb.size()), dpb.constData(), 0);
+  }
   CheckStatus(status);
   handle_ = handle;
   params_ = params;

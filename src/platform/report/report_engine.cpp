@@ -64,8 +64,14 @@ bool ReportEngine::LoadFromXml(const QByteArray& xml, QString* error) {
 }
 
 bool ReportEngine::SaveToFile(const QString& path, QString* error) const {
+  QByteArray xml;
+  try {
+    xml = WriteTemplateXml(template_);
+  } catch (const ReportError& e) {
+    SetError(error, QStringLiteral("%1: %2").arg(path, e.Message()));
+    return false;
+  }
   QSaveFile file(path);
-  const QByteArray xml = WriteTemplateXml(template_);
   if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
     SetError(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
     return false;

@@ -1,5 +1,6 @@
 #include "platform/report/report_expression.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/report/report_functions.h"
@@ -260,25 +261,42 @@ class Parser {
     if (depth > kMaxDepth) Fail(QStringLiteral("Expression nested too deeply"), Peek());
   }
 
-  static NodePtr Binary(Node::Op op, NodePtr a, NodePtr b, int position) {
+  // Takes the operands into a node and checks the height of the tree built
+  // so far; the chains that loops build are caught here, before they grow.
+  NodePtr Adopt(NodePtr n, std::vector<NodePtr> args) const {
+    int below = 0;
+    for (auto& arg : args) {
+      below = std::max(below, arg->height);
+      n->pageDependent |= arg->pageDependent;
+      n->args.push_back(std::move(arg));
+    }
+    n->height = below + 1;
+    if (n->height > kMaxExpressionHeight)
+      throw ReportError(QStringLiteral("Expression too long (more than %1 operators in a chain) at position %2")
+                            .arg(kMaxExpressionHeight)
+                            .arg(n->position + 1));
+    return n;
+  }
+
+  NodePtr Binary(Node::Op op, NodePtr a, NodePtr b, int position) const {
     auto n = std::make_unique<Node>();
     n->kind = Node::Kind::Binary;
     n->op = op;
     n->position = position;
-    n->pageDependent = a->pageDependent || b->pageDependent;
-    n->args.push_back(std::move(a));
-    n->args.push_back(std::move(b));
-    return n;
+    std::vector<NodePtr> args;
+    args.push_back(std::move(a));
+    args.push_back(std::move(b));
+    return Adopt(std::move(n), std::move(args));
   }
 
-  static NodePtr Unary(Node::Op op, NodePtr a, int position) {
+  NodePtr Unary(Node::Op op, NodePtr a, int position) const {
     auto n = std::make_unique<Node>();
     n->kind = Node::Kind::Unary;
     n->op = op;
     n->position = position;
-    n->pageDependent = a->pageDependent;
-    n->args.push_back(std::move(a));
-    return n;
+    std::vector<NodePtr> args;
+    args.push_back(std::move(a));
+    return Adopt(std::move(n), std::move(args));
   }
 
   NodePtr Or(int depth) {
@@ -472,11 +490,7 @@ class Parser {
         Fail(QStringLiteral("Wrong number of arguments for %1").arg(t.text), t);
       n->kind = Node::Kind::Call;
     }
-    for (auto& arg : args) {
-      n->pageDependent |= arg->pageDependent;
-      n->args.push_back(std::move(arg));
-    }
-    return n;
+    return Adopt(std::move(n), std::move(args));
   }
 
   std::vector<Token> tokens_;
@@ -503,6 +517,23 @@ double NumberOf(const Node& node, const QVariant& value) {
   return *number;
 }
 
+// Integer arithmetic is checked: a result outside 64 bits is an error of the
+// expression, never a wrapped number (nor a trap, as the processor's
+// division of the least number by -1 is).
+[[noreturn]] void Overflow(const Node& node) { Fail(node, QStringLiteral("Whole number out of range")); }
+
+qlonglong WholeNumberOf(const Node& node, const QVariant& value) {
+  if (const auto whole = ToInteger(value)) return *whole;
+  if (ToNumber(value)) Overflow(node);
+  Fail(node, QStringLiteral("Whole numbers expected"));
+}
+
+QVariant DateTimeResult(const Node& node, double days, bool wholeDate) {
+  const QDateTime result = DateTimeFromDays(days);
+  if (!result.isValid()) Fail(node, QStringLiteral("Date out of range"));
+  return wholeDate ? QVariant(result.date()) : QVariant(result);
+}
+
 QVariant Add(const Node& node, const QVariant& a, const QVariant& b) {
   const bool textA = a.typeId() == QMetaType::QString, textB = b.typeId() == QMetaType::QString;
   if (textA || textB) return ToText(a) + ToText(b);
@@ -512,10 +543,13 @@ QVariant Add(const Node& node, const QVariant& a, const QVariant& b) {
     const double days = *ToDays(a.isNull() ? QVariant(0) : a) + *ToDays(b.isNull() ? QVariant(0) : b);
     const bool wholeDate = (a.typeId() == QMetaType::QDate && !dateB && days == std::trunc(days)) ||
                            (b.typeId() == QMetaType::QDate && !dateA && days == std::trunc(days));
-    const QDateTime result = DateTimeFromDays(days);
-    return wholeDate ? QVariant(result.date()) : QVariant(result);
+    return DateTimeResult(node, days, wholeDate);
   }
-  if (BothIntegers(a, b)) return static_cast<qlonglong>(*ToInteger(a) + *ToInteger(b));
+  if (BothIntegers(a, b)) {
+    qlonglong sum;
+    if (__builtin_add_overflow(*ToInteger(a), *ToInteger(b), &sum)) Overflow(node);
+    return sum;
+  }
   return NumberOf(node, a) + NumberOf(node, b);
 }
 
@@ -524,11 +558,13 @@ QVariant Subtract(const Node& node, const QVariant& a, const QVariant& b) {
   if (dateA && dateB) return DaysBetween(*ToDateTime(b), *ToDateTime(a));  // a difference in days
   if (dateA) {
     const double days = *ToDays(a) - NumberOf(node, b);
-    const QDateTime result = DateTimeFromDays(days);
-    if (a.typeId() == QMetaType::QDate && days == std::trunc(days)) return result.date();
-    return result;
+    return DateTimeResult(node, days, a.typeId() == QMetaType::QDate && days == std::trunc(days));
   }
-  if (BothIntegers(a, b)) return static_cast<qlonglong>(*ToInteger(a) - *ToInteger(b));
+  if (BothIntegers(a, b)) {
+    qlonglong difference;
+    if (__builtin_sub_overflow(*ToInteger(a), *ToInteger(b), &difference)) Overflow(node);
+    return difference;
+  }
   return NumberOf(node, a) - NumberOf(node, b);
 }
 
@@ -564,7 +600,11 @@ QVariant EvalBinary(const Node& node, EvalEnvironment& env) {
     case Node::Op::Add: return Add(node, a, b);
     case Node::Op::Sub: return Subtract(node, a, b);
     case Node::Op::Mul:
-      if (BothIntegers(a, b)) return static_cast<qlonglong>(*ToInteger(a) * *ToInteger(b));
+      if (BothIntegers(a, b)) {
+        qlonglong product;
+        if (__builtin_mul_overflow(*ToInteger(a), *ToInteger(b), &product)) Overflow(node);
+        return product;
+      }
       return NumberOf(node, a) * NumberOf(node, b);
     case Node::Op::Div: {
       const double divisor = NumberOf(node, b);
@@ -573,10 +613,15 @@ QVariant EvalBinary(const Node& node, EvalEnvironment& env) {
     }
     case Node::Op::IntDiv:
     case Node::Op::Mod: {
-      const auto x = ToInteger(a), y = ToInteger(b);
-      if (!x || !y) Fail(node, QStringLiteral("Whole numbers expected"));
-      if (*y == 0) Fail(node, QStringLiteral("Division by zero"));
-      return node.op == Node::Op::IntDiv ? *x / *y : *x % *y;
+      const qlonglong x = WholeNumberOf(node, a), y = WholeNumberOf(node, b);
+      if (y == 0) Fail(node, QStringLiteral("Division by zero"));
+      if (y == -1) {  // the one divisor that can overflow
+        if (node.op == Node::Op::Mod) return qlonglong{0};
+        qlonglong negated;
+        if (__builtin_sub_overflow(qlonglong{0}, x, &negated)) Overflow(node);
+        return negated;
+      }
+      return node.op == Node::Op::IntDiv ? x / y : x % y;
     }
     case Node::Op::Eq: return CompareImpl(a, b) == 0;
     case Node::Op::Ne: return CompareImpl(a, b) != 0;
@@ -691,7 +736,11 @@ QVariant Evaluate(const Node& node, EvalEnvironment& env) {
     case Node::Kind::Unary: {
       const QVariant v = Evaluate(*node.args[0], env);
       if (node.op == Node::Op::Not) return !ToBool(v);
-      if (v.typeId() == QMetaType::LongLong || IsNullValue(v)) return -*ToInteger(v);
+      if (v.typeId() == QMetaType::LongLong || IsNullValue(v)) {
+        qlonglong negated;
+        if (__builtin_sub_overflow(qlonglong{0}, *ToInteger(v), &negated)) Overflow(node);
+        return negated;
+      }
       return -NumberOf(node, v);
     }
     case Node::Kind::Binary:
@@ -700,18 +749,10 @@ QVariant Evaluate(const Node& node, EvalEnvironment& env) {
   return QVariant();
 }
 
-NodePtr EvaluatePartially(const Node& node, EvalEnvironment& env) {
-  if (!node.pageDependent) return MakeLiteral(Evaluate(node, env));
-  if (node.kind == Node::Kind::Builtin) {
-    auto copy = std::make_unique<Node>();
-    copy->kind = node.kind;
-    copy->builtin = node.builtin;
-    copy->pageDependent = true;
-    copy->position = node.position;
-    return copy;
-  }
-  if (node.kind == Node::Kind::Iif && !node.args[0]->pageDependent)
-    return EvaluatePartially(ToBool(Evaluate(*node.args[0], env)) ? *node.args[1] : *node.args[2], env);
+namespace {
+
+// The node without its operands.
+NodePtr CopyOf(const Node& node) {
   auto copy = std::make_unique<Node>();
   copy->kind = node.kind;
   copy->value = node.value;
@@ -721,8 +762,62 @@ NodePtr EvaluatePartially(const Node& node, EvalEnvironment& env) {
   copy->aggregate = node.aggregate;
   copy->aggregateId = node.aggregateId;
   copy->op = node.op;
-  copy->pageDependent = true;
+  copy->pageDependent = node.pageDependent;
+  copy->height = node.height;
   copy->position = node.position;
+  return copy;
+}
+
+// A branch that is chosen only once the page numbers are known: what it
+// reads from the row (fields, aggregates, Line) is taken now, while the row
+// is current; everything else (variables, functions, arithmetic) waits until
+// the branch is chosen, so that a branch not taken is never evaluated. A
+// field that cannot be read now stays in the tree and fails only when its
+// branch is taken.
+NodePtr Snapshot(const Node& node, EvalEnvironment& env) {
+  const bool readsRow = node.kind == Node::Kind::Field || node.kind == Node::Kind::Aggregate ||
+                        (node.kind == Node::Kind::Builtin && node.builtin == Builtin::Line);
+  if (readsRow) {
+    try {
+      return MakeLiteral(Evaluate(node, env));
+    } catch (const ReportError&) {
+      return CopyOf(node);
+    }
+  }
+  NodePtr copy = CopyOf(node);
+  for (const auto& arg : node.args) copy->args.push_back(Snapshot(*arg, env));
+  return copy;
+}
+
+}  // namespace
+
+NodePtr EvaluatePartially(const Node& node, EvalEnvironment& env) {
+  if (!node.pageDependent) return MakeLiteral(Evaluate(node, env));
+  NodePtr copy = CopyOf(node);
+  if (node.kind == Node::Kind::Iif) {
+    const Node& condition = *node.args[0];
+    if (!condition.pageDependent)
+      return EvaluatePartially(ToBool(Evaluate(condition, env)) ? *node.args[1] : *node.args[2], env);
+    copy->args.push_back(EvaluatePartially(condition, env));
+    copy->args.push_back(Snapshot(*node.args[1], env));
+    copy->args.push_back(Snapshot(*node.args[2], env));
+    return copy;
+  }
+  const bool logical =
+      node.kind == Node::Kind::Binary && (node.op == Node::Op::And || node.op == Node::Op::Or);
+  if (logical) {
+    const Node& left = *node.args[0];
+    if (left.pageDependent) {
+      copy->args.push_back(EvaluatePartially(left, env));
+      copy->args.push_back(Snapshot(*node.args[1], env));
+      return copy;
+    }
+    const bool known = ToBool(Evaluate(left, env));
+    if (known == (node.op == Node::Op::Or)) return MakeLiteral(known);  // the left side decides
+    copy->args.push_back(MakeLiteral(known));
+    copy->args.push_back(EvaluatePartially(*node.args[1], env));
+    return copy;
+  }
   for (const auto& arg : node.args) copy->args.push_back(EvaluatePartially(*arg, env));
   return copy;
 }

@@ -53,11 +53,16 @@ struct Node {
   Op op = Op::Add;                          // Unary, Binary
   std::vector<std::unique_ptr<Node>> args;  // operands, arguments
   bool pageDependent = false;               // mentions Page or TotalPages
+  int height = 1;                           // levels from here down (set by the parser)
   int position = 0;                         // offset in the source, for messages
 };
 using NodePtr = std::unique_ptr<Node>;
 
-// Throws ReportError ("... at position n") on a syntax error.
+// Throws ReportError ("... at position n") on a syntax error, and on a
+// tree more than kMaxExpressionHeight levels high: evaluation, copying and
+// freeing walk the tree recursively, so its height is what the stack must
+// hold. A chain such as a + b + c is as high as it is long.
+inline constexpr int kMaxExpressionHeight = 500;
 NodePtr ParseExpression(const QString& text);
 
 // A text with embedded [expressions]: literal pieces and expressions in order.

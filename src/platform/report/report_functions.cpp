@@ -26,9 +26,10 @@ double Number(const QVariant& value, const QString& function) {
 }
 
 qlonglong Integer(const QVariant& value, const QString& function) {
-  const auto number = ToInteger(value);
-  if (!number) throw ReportError(QStringLiteral("%1: '%2' is not a number").arg(function, ToText(value)));
-  return *number;
+  const auto whole = ToInteger(value);
+  if (whole) return *whole;
+  if (ToNumber(value)) throw ReportError(QStringLiteral("%1: '%2' is out of range").arg(function, ToText(value)));
+  throw ReportError(QStringLiteral("%1: '%2' is not a number").arg(function, ToText(value)));
 }
 
 QDateTime DateTime(const QVariant& value, const QString& function) {
@@ -62,7 +63,7 @@ const std::vector<BuiltinFunction>& Table() {
       {{"StrToFloat", kNumber, "function StrToFloat(s: String): Extended;", "Text as a number"}, 1, 1,
        [](const QVariantList& a) { return QVariant(Number(QVariant(ToText(a[0])), "StrToFloat")); }},
       {{"Round", kNumber, "function Round(e: Extended): Integer;", "Nearest whole number"}, 1, 1,
-       [](const QVariantList& a) { return QVariant(static_cast<qlonglong>(std::llround(Number(a[0], "Round")))); }},
+       [](const QVariantList& a) { return QVariant(Integer(std::round(Number(a[0], "Round")), "Round")); }},
       {{"Trunc", kNumber, "function Trunc(e: Extended): Integer;", "Whole part of a number"}, 1, 1,
        [](const QVariantList& a) { return QVariant(Integer(a[0], "Trunc")); }},
       {{"DateToStr", kDate, "function DateToStr(d: TDateTime): String;", "Date in the user's short form"}, 1, 1,

@@ -2,11 +2,11 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
+#include <unordered_map>
 
 namespace platform::report {
 
@@ -41,9 +41,11 @@ struct FontEntry {
 };
 
 // Fonts are looked up for every text of every row; the lookup of a QFont and
-// its metrics is by far the costliest part of measuring.
+// its metrics is by far the costliest part of measuring. The entries live in
+// the cache itself (its nodes stay put, so references to them stay valid)
+// and go with it at the end of the process.
 const FontEntry& CachedFont(const FontSpec& spec) {
-  static QHash<QString, FontEntry*> cache;
+  static std::unordered_map<QString, FontEntry> cache;
   const QString key = QStringLiteral("%1|%2|%3%4%5%6")
                           .arg(spec.family)
                           .arg(spec.size)
@@ -51,7 +53,7 @@ const FontEntry& CachedFont(const FontSpec& spec) {
                           .arg(spec.italic)
                           .arg(spec.underline)
                           .arg(spec.strikeout);
-  if (FontEntry* entry = cache.value(key)) return *entry;
+  if (const auto found = cache.find(key); found != cache.end()) return found->second;
   QFont font(spec.family);
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * kLayoutDpi / 72.0))));
   font.setBold(spec.bold);
@@ -62,9 +64,7 @@ const FontEntry& CachedFont(const FontSpec& spec) {
   // matches what any device draws.
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferAntialias));
-  auto* entry = new FontEntry{font, QFontMetricsF(font)};
-  cache.insert(key, entry);
-  return *entry;
+  return cache.try_emplace(key, FontEntry{font, QFontMetricsF(font)}).first->second;
 }
 
 struct BrokenLine {

@@ -9,6 +9,9 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 constexpr double kMsecsPerDay = 86400000.0;
+// Day numbers of 0001-01-01 and of the day after 9999-12-31.
+constexpr double kFirstDay = -693593.0;
+constexpr double kDayPastLast = 2958466.0;
 
 QLocale DisplayLocale() {
   QLocale locale;
@@ -84,6 +87,7 @@ std::optional<double> ToDays(const QVariant& value) {
 }
 
 QDateTime DateTimeFromDays(double days) {
+  if (!(days >= kFirstDay && days < kDayPastLast)) return QDateTime();
   const double whole = std::floor(days);
   qint64 msecs = std::llround((days - whole) * kMsecsPerDay);
   qint64 day = static_cast<qint64>(whole);
@@ -97,7 +101,12 @@ QDateTime DateTimeFromDays(double days) {
 double DaysBetween(const QDateTime& a, const QDateTime& b) {
   const qint64 days = a.date().daysTo(b.date());
   const qint64 msecs = b.time().msecsSinceStartOfDay() - a.time().msecsSinceStartOfDay();
-  return (days * static_cast<qint64>(kMsecsPerDay) + msecs) / kMsecsPerDay;
+  qint64 total;
+  // Dates millions of years apart do not fit in milliseconds; days do.
+  if (__builtin_mul_overflow(days, static_cast<qint64>(kMsecsPerDay), &total) ||
+      __builtin_add_overflow(total, msecs, &total))
+    return static_cast<double>(days) + msecs / kMsecsPerDay;
+  return total / kMsecsPerDay;
 }
 
 std::optional<double> ToNumber(const QVariant& value) {
@@ -129,10 +138,16 @@ std::optional<double> ToNumber(const QVariant& value) {
   }
 }
 
+bool FitsInteger(double x) {
+  // -2^63 <= x < 2^63 (no double lies between -2^63 - 1 and -2^63); NaN
+  // fails both comparisons.
+  return x >= -9223372036854775808.0 && x < 9223372036854775808.0;
+}
+
 std::optional<qlonglong> ToInteger(const QVariant& value) {
   if (value.typeId() == QMetaType::LongLong) return value.toLongLong();
   const auto number = ToNumber(value);
-  if (!number || !std::isfinite(*number)) return std::nullopt;
+  if (!number || !FitsInteger(*number)) return std::nullopt;
   return static_cast<qlonglong>(std::trunc(*number));
 }
 
@@ -173,7 +188,10 @@ std::optional<QDateTime> ToDateTime(const QVariant& value) {
     }
     default:
       if (IsNullValue(value)) return QDateTime(kDayZero, QTime(0, 0));
-      if (const auto days = ToNumber(value)) return DateTimeFromDays(*days);
+      if (const auto days = ToNumber(value)) {
+        const QDateTime dt = DateTimeFromDays(*days);
+        if (dt.isValid()) return dt;
+      }
       return std::nullopt;
   }
 }

@@ -25,6 +25,8 @@ bool IsDateTimeValue(const QVariant& value); // QDate, QTime or QDateTime
 
 // Day number of a date, time or date-time; numbers pass through.
 std::optional<double> ToDays(const QVariant& value);
+// The date-time of a day number; invalid outside the years 1 to 9999 (and
+// for NaN), so that wild numbers never reach the calendar arithmetic.
 QDateTime DateTimeFromDays(double days);
 // b - a in days, counted on the calendar and the clock (no time zones), and
 // exact to the millisecond: day numbers near 45000 would lose digits.
@@ -32,8 +34,11 @@ double DaysBetween(const QDateTime& a, const QDateTime& b);
 
 // A number from a number, bool, date (as days) or numeric text; null is 0.
 std::optional<double> ToNumber(const QVariant& value);
-// Whole number (truncated toward zero).
+// Whole number (truncated toward zero); none for what is not a number and
+// for numbers outside the 64-bit range (see FitsInteger).
 std::optional<qlonglong> ToInteger(const QVariant& value);
+// True when the whole part of x is a 64-bit integer.
+bool FitsInteger(double x);
 bool ToBool(const QVariant& value);
 // Date-time of a date, time, date-time, day number or text in ISO form or
 // the user's short date (and time) format.

@@ -357,6 +357,9 @@ class Writer {
     if (report.pageFooter) WriteBand(*report.pageFooter);
     xml_.writeEndElement();
     xml_.writeEndDocument();
+    if (xml_.hasError())
+      throw ReportError(QStringLiteral("The template holds a character that its file cannot keep "
+                                       "(a control character or half of a surrogate pair)"));
   }
 
  private:
@@ -442,7 +445,7 @@ class Writer {
         static const char* const kFormats[] = {"none", "number", "datetime", "boolean"};
         if (o.format.kind != FormatKind::None) Attr("formatKind", QLatin1String(kFormats[static_cast<int>(o.format.kind)]));
         AttrIf("format", o.format.pattern);
-        xml_.writeTextElement(QStringLiteral("content"), o.text);
+        WriteContent(o.text);
         for (const Highlight& h : o.highlights) {
           xml_.writeEmptyElement(QStringLiteral("highlight"));
           Attr("condition", h.condition);
@@ -468,6 +471,23 @@ class Writer {
           xml_.writeTextElement(QStringLiteral("data"), text);
         }
         break;
+    }
+    xml_.writeEndElement();
+    // The writer drops what XML cannot hold and notes it; a file that could
+    // not be read back must not be written.
+    if (xml_.hasError())
+      throw ReportError(QStringLiteral("Object '%1' holds a character that a template file cannot keep "
+                                       "(a control character or half of a surrogate pair)")
+                            .arg(o.name));
+  }
+
+  // A reader turns a raw CR into a line feed, so CRs go as references.
+  void WriteContent(const QString& text) {
+    xml_.writeStartElement(QStringLiteral("content"));
+    const QStringList pieces = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+      if (i > 0) xml_.writeEntityReference(QStringLiteral("#13"));
+      xml_.writeCharacters(pieces[i]);
     }
     xml_.writeEndElement();
   }

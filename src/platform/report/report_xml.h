@@ -11,6 +11,8 @@ namespace platform::report {
 // Throws ReportError with the line and column of the fault. Checks the
 // structure and the values; expressions are checked by CheckTemplate.
 ReportTemplate ParseTemplateXml(const QByteArray& xml);
+// Throws ReportError when a text holds what XML cannot (control characters,
+// a lone surrogate): the file would not load again.
 QByteArray WriteTemplateXml(const ReportTemplate& report);
 
 }  // namespace platform::report

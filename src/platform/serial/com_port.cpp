@@ -6,13 +6,7 @@ namespace platform::serial {
 
 void ComPort::Open() {
   if (line_.IsOpen()) return;
-  const QString path = SerialDevicePath(port_);
-  if (!line_.Open(path)) throw SerialError(line_.ErrorText());
-  if (!line_.Configure(settings_)) {
-    const QString why = line_.ErrorText();
-    line_.Close();
-    throw SerialError(QStringLiteral("%1: %2").arg(path, why));
-  }
+  if (!line_.OpenTerminal(SerialDevicePath(port_), settings_)) throw SerialError(line_.ErrorText());
   if (afterOpen_) afterOpen_(*this);
 }
 

@@ -83,6 +83,15 @@ void SerialLine::Close() {
   fd_ = -1;
 }
 
+bool SerialLine::OpenTerminal(const QString& path, const LineSettings& settings) {
+  if (!Open(path)) return false;
+  if (Configure(settings)) return true;
+  const QString why = error_;
+  Close();
+  error_ = QStringLiteral("%1: %2").arg(path, why);
+  return false;
+}
+
 bool SerialLine::Configure(const LineSettings& s) {
   if (fd_ < 0) return false;
   termios t{};

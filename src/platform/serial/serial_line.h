@@ -70,6 +70,11 @@ class SerialLine {
   // Raw mode with the given speed and framing. False for a speed the system
   // has no constant for, or when the line refuses the settings.
   bool Configure(const LineSettings& settings);
+  // Open and Configure as one step, as both port objects open their lines:
+  // a file that is not a terminal (a regular file, /dev/null) fails with
+  // the system's reason, "path: ...", and is closed again, so that nothing
+  // is ever written into it.
+  bool OpenTerminal(const QString& path, const LineSettings& settings);
 
   // The modem lines. A pseudo-terminal has none and refuses: ignored.
   void SetDtr(bool on);

@@ -1102,13 +1102,14 @@ void ReportDesigner::Warn(const QString& text) {
 }
 
 bool ReportDesigner::WriteTo(const QString& path) {
+  QByteArray xml;
   try {
     CheckTemplate(template_);
+    xml = WriteTemplateXml(template_);
   } catch (const ReportError& e) {
     Warn(Text("InvalidTemplate") + QLatin1Char('\n') + e.Message());
     return false;
   }
-  const QByteArray xml = WriteTemplateXml(template_);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
     Warn(Text("SaveFailed") + QLatin1Char('\n') + path + QLatin1Char('\n') + file.errorString());

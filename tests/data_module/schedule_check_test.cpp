@@ -65,8 +65,8 @@ TEST_F(ScheduleCheckTest, StatusTextsAndCounters) {
   }
 }
 
-// Rows as the checking procedures return them (the procedures come later:
-// the same columns from a select of literals).
+// Rows as the checking procedures return them: the same columns from a
+// select of literals, so the counters are tested apart from the procedures.
 QString CheckRows() {
   const char* row =
       "select %1 as punkt, cast('n' as varchar(50)) as nazwa_punktu, cast('%2' as varchar(20)) "

@@ -136,7 +136,7 @@ class ByteDevice {
   }
 
   void SendClock() {
-    const auto& c = s_.clock;
+    const Clock c = CurrentClock(s_);
     Body b{};
     b[0] = ToBcd(c.second);
     b[1] = ToBcd(c.minute);
@@ -221,7 +221,7 @@ class ByteDevice {
     Body body{};
     if (!ReceiveRecord(body)) return;
     if (std::string(what) == "clock") {
-      auto& c = s_.clock;
+      Clock c;
       c.second = FromBcd(body[0]);
       c.minute = FromBcd(body[1]);
       c.hour = FromBcd(body[2]);
@@ -229,6 +229,7 @@ class ByteDevice {
       c.month = FromBcd(body[4] & 0x1F);
       c.weekday = body[4] >> 5;
       c.year = 2000 + FromBcd(body[9]) + (body[3] >> 6);
+      SetClock(s_, c);
     }
     line_.Log(std::string("STORE ") + what + " " + Hex(body.data(), 10));
     Finish();

@@ -3,6 +3,7 @@
 // on, and the two protocol engines.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -51,6 +52,9 @@ struct Scenario {
   int pointCapacity = 511;
   int eventCapacity = 4096;
   Clock clock;
+  // A running clock moves on from the moment it was loaded or last set.
+  bool clockRunning = false;
+  std::chrono::steady_clock::time_point clockSetAt = std::chrono::steady_clock::now();
   int readingMode = 0;
   int battery = 37;
   int temperature = 20;
@@ -68,6 +72,11 @@ bool LoadScenario(const std::string& path, Scenario& scenario, std::string& erro
 std::array<uint8_t, 100> EntryBytes(const Bytes& text);
 // A free point slot: 32 bytes FFh.
 std::array<uint8_t, 32> FreeSlot();
+
+// The device clock now: as set, or moved on by the seconds since when it runs.
+Clock CurrentClock(const Scenario& scenario);
+// Sets the clock (and the moment a running clock moves on from).
+void SetClock(Scenario& scenario, const Clock& clock);
 
 uint8_t ToBcd(int v);
 int FromBcd(uint8_t b);

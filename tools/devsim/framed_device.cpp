@@ -226,7 +226,7 @@ class FramedDevice {
       }
       case 8: {  // set the clock
         if (req.data.size() != 7) return Malformed(why);
-        auto& c = s_.clock;
+        devsim::Clock c;
         c.second = FromBcd(req.data[0]);
         c.minute = FromBcd(req.data[1]);
         c.hour = FromBcd(req.data[2]);
@@ -234,12 +234,13 @@ class FramedDevice {
         c.weekday = req.data[4];
         c.month = FromBcd(req.data[5]);
         c.year = 2000 + FromBcd(req.data[6]);
+        SetClock(s_, c);
         line_.Log("STORE clock " + Hex(req.data));
         return true;
       }
       case 9: {  // read the clock
         if (req.address != 0) return OutOfRange(why);
-        const auto& c = s_.clock;
+        const devsim::Clock c = CurrentClock(s_);
         data = {ToBcd(c.second), ToBcd(c.minute), ToBcd(c.hour),       ToBcd(c.day),
                 static_cast<uint8_t>(c.weekday), ToBcd(c.month), ToBcd(c.year % 100)};
         return true;

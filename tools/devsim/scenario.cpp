@@ -10,6 +10,31 @@ namespace devsim {
 uint8_t ToBcd(int v) { return static_cast<uint8_t>((v / 10 % 10) * 16 + v % 10); }
 int FromBcd(uint8_t b) { return (b >> 4) * 10 + (b & 15); }
 
+Clock CurrentClock(const Scenario& s) {
+  if (!s.clockRunning) return s.clock;
+  using namespace std::chrono;
+  const long long elapsed = duration_cast<seconds>(steady_clock::now() - s.clockSetAt).count();
+  const Clock& c = s.clock;
+  const long long total = ((c.hour * 60LL + c.minute) * 60 + c.second) + elapsed;
+  const long long dayCount = total / 86400, inDay = total % 86400;
+  const sys_days start = year{c.year} / c.month / c.day;
+  const year_month_day date{start + days{dayCount}};
+  Clock now = c;
+  now.year = static_cast<int>(date.year());
+  now.month = static_cast<int>(static_cast<unsigned>(date.month()));
+  now.day = static_cast<int>(static_cast<unsigned>(date.day()));
+  now.hour = static_cast<int>(inDay / 3600);
+  now.minute = static_cast<int>(inDay / 60 % 60);
+  now.second = static_cast<int>(inDay % 60);
+  now.weekday = static_cast<int>((c.weekday + dayCount) % 7);
+  return now;
+}
+
+void SetClock(Scenario& s, const Clock& clock) {
+  s.clock = clock;
+  s.clockSetAt = std::chrono::steady_clock::now();
+}
+
 std::array<uint8_t, 100> EntryBytes(const Bytes& text) {
   std::array<uint8_t, 100> e{};
   size_t n = text.size() < 95 ? text.size() : 95;
@@ -291,11 +316,14 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
         else if (what == "events") s.eventCapacity = ParseInt(v), capacitySet = true;
         else throw ParseError{"capacity of points or events"};
       } else if (key == "clock") {
-        std::string date, time, weekday;
-        in >> date >> time >> weekday;
+        std::string date, time, weekday, running;
+        in >> date >> time >> weekday >> running;
         auto& c = s.clock;
         ParseDate(date, time, c.year, c.month, c.day, c.hour, c.minute, &c.second);
         c.weekday = weekday.empty() ? 0 : ParseInt(weekday);
+        if (!running.empty() && running != "running") throw ParseError{"clock ... [running]"};
+        s.clockRunning = running == "running";
+        s.clockSetAt = std::chrono::steady_clock::now();
       } else if (key == "mode") {
         std::string v;
         in >> v;

@@ -1,0 +1,40 @@
+#include "devices/clock_setup.h"
+
+#include "data/kinds.h"
+
+namespace devices {
+
+namespace {
+const QString kCollectorModel = QStringLiteral("10C0");
+const QString kAdapterModel = QStringLiteral("10A0");
+}  // namespace
+
+int DeviceWeekdayOfDate(const QDate& date) { return date.dayOfWeek() % 7; }
+
+int ShownDeviceWeekday(int weekday) { return weekday >= 1 && weekday <= 7 ? weekday : 0; }
+
+int SetupReadingMode(bool anyPoints, const QString& modelId) {
+  if (modelId == kCollectorModel || modelId == kAdapterModel) return 0;
+  return anyPoints ? 2 : 0;
+}
+
+int SetupYearByte(int year) { return year / 10; }
+
+bool SetupRefusedForGroupMode(int groupMode, const QString& modelId) {
+  const bool collector = modelId == kCollectorModel, adapter = modelId == kAdapterModel;
+  switch (groupMode) {
+    case data::kModeProgrammedPoints:
+    case data::kModeAnyPoints:
+      return collector || adapter;
+    case data::kModeAdapter:
+      return !adapter;
+    case data::kModeCollector:
+      return !collector;
+    default:
+      return false;
+  }
+}
+
+QString DeviceNumberEntry(int number) { return QStringLiteral("#%1#\\x0D").arg(number); }
+
+}  // namespace devices

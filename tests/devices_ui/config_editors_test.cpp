@@ -31,6 +31,7 @@
 #include "platform/text/text_helpers.h"
 #include "platform/ui/message_box.h"
 #include "support/data_module_fixture.h"
+#include "support/program_folder.h"
 
 namespace {
 
@@ -204,6 +205,46 @@ void RunSettings(int mode, const std::function<void(TformKONFIG2*)>& action, Res
     return d->result();
   });
   ShowSettingsEditor(nullptr, mode);
+}
+
+TEST_F(ConfigEditorsTest, TheProgramsDefaultFilesLoadInEveryLanguage) {
+  UseGroup(data::kModeProgrammedPoints);
+  AddGroup(9, QStringLiteral("S"), data::kModeSeal);
+  core::SetProgramFolder(test_support::ProgramFolder::BuildProgramDir());
+  using platform::lang::Language;
+  struct Case {
+    Language language;
+    const char* recorder;
+    const char* seal;
+  };
+  const Case cases[] = {{Language::Polish, "Rejestrator", "Plomba"},
+                        {Language::German, "Kontrollgerät", "Plombe"},
+                        {Language::English, "Checker", "Seal"},
+                        {Language::Russian, "Registrator", "Plomba"},
+                        {Language::Italian, "Registratore", "Sigillo"}};
+  for (const Case& c : cases) {
+    platform::lang::Dispatcher::Instance().SetActiveLanguage(c.language);
+    data::SetConfigValue(QStringLiteral("old"), 50, kGroup);
+    Responder answers;
+    answers.QueueAnswer(platform::ui::Answer::Yes);
+    RunParameters<TformKONFIG1>([](TformKONFIG1* e) { e->btDOMYSLNE->click(); }, &answers);
+    EXPECT_EQ(answers.Texts().size(), 1) << "no message but the question";
+    EXPECT_EQ(data::GetConfigValue(50, kGroup), QString());
+    for (const int group : {kGroup, 9}) {
+      data::SetCurrentGroup(group);
+      const int mode = group == kGroup ? data::kModeProgrammedPoints : data::kModeSeal;
+      Responder settingsAnswers;
+      settingsAnswers.QueueAnswer(platform::ui::Answer::Yes);
+      RunSettings(mode, [](TformKONFIG2* e) { e->btDOMYSLNE->click(); }, &settingsAnswers);
+      EXPECT_EQ(settingsAnswers.Texts().size(), 1) << "no message but the question";
+      const QString name = devices::NameBlockName(data::GetConfigValue(63, group));
+      EXPECT_EQ(name, QString::fromUtf8(group == kGroup ? c.recorder : c.seal));
+      EXPECT_EQ(data::GetConfigValue(80, group), QStringLiteral("#1#\\x0D"));
+    }
+    data::SetCurrentGroup(kGroup);
+  }
+  EXPECT_EQ(data::GetConfigValue(62, kGroup), QStringLiteral("5"));
+  EXPECT_EQ(devices::AdvancedBlockOfText(data::GetConfigValue(79, 9))[9], 0x10);
 }
 
 TEST_F(ConfigEditorsTest, AdapterSettingsKeepRawEntriesByteForByteAndComposeTheNameBlock) {

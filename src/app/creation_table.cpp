@@ -18,6 +18,8 @@
 #include "reports/ui/mail_window.h"
 #include "devices/device_dialogs.h"
 #include "devices/ui/com_dialog.h"
+#include "devices/ui/device_config_commands.h"
+#include "devices/ui/device_setup_dialog.h"
 #include "devices/ui/read_method_dialog.h"
 #include "devices/ui/set_clock_dialog.h"
 #include "devices/ui/transfer_notice.h"
@@ -46,6 +48,8 @@ const std::vector<CreationEntry>& CreationTable() {
        [] { Free(formKTCZYTNIK); }},
       {6, "TformRAPORT", "formRAPORT", [](core::Session&) { formRAPORT = new TformRAPORT(formMAIN); },
        [] { Free(formRAPORT); }},
+      {7, "TformKOFIGCZYT", "formKOFIGCZYT", [](core::Session&) { formKOFIGCZYT = new TformKOFIGCZYT(formMAIN); },
+       [] { Free(formKOFIGCZYT); }},
       {8, "TformUSEREDIT", "formUSEREDIT", [](core::Session&) { formUSEREDIT = new TformUSEREDIT(formMAIN); },
        [] { Free(formUSEREDIT); }},
       {9, "TformCZYTNIKDANE", "formCZYTNIKDANE", [](core::Session&) { formCZYTNIKDANE = new TformCZYTNIKDANE; },
@@ -68,6 +72,7 @@ void CreateLongLivedWindows(core::Session& session) {
   // command registry; they are in place before it is first shown.
   reports::InstallReportCommands();
   core::RegisterCommand(core::MainCommand::MailSettings, [] { ShowMailSettings(formMAIN); });
+  devices::ui::InstallDeviceConfigCommands();
   // The device dialogs that the main window's commands open.
   devices::SetDeviceDialogs({[](QWidget* owner, QString& name) { return SelectComPort(owner, name); },
                              [](QWidget* owner) { return ShowReadMethodDialog(owner); },
@@ -78,6 +83,7 @@ void CreateLongLivedWindows(core::Session& session) {
 
 void DestroyLongLivedWindows() {
   reports::RemoveReportCommands();
+  devices::ui::RemoveDeviceConfigCommands();
   devices::SetDeviceDialogs({});
   const auto& table = CreationTable();
   for (auto it = table.rbegin(); it != table.rend(); ++it) it->destroy();

@@ -23,6 +23,8 @@
 #include "devices/config_editing.h"
 #include "devices/dnk_file.h"
 #include "devices/ui/advanced_settings_editor.h"
+#include "core/ui/command_registry.h"
+#include "devices/ui/device_config_commands.h"
 #include "devices/ui/entry_box.h"
 #include "devices/ui/parameters_editor.h"
 #include "devices/ui/settings_editor.h"
@@ -440,6 +442,30 @@ TEST(AdvancedSettingsEditor, SealsReturnAnEmptyCode) {
   EXPECT_TRUE(EditAdvancedSettings(nullptr, data::kModeSeal, block, code));
   EXPECT_EQ(code, QString());
   EXPECT_EQ(devices::AdvancedBlockOfText(block)[9], 0x10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigEditorsTest, TheMainWindowsCommandsOpenTheEditorsOfTheCurrentGroup) {
+  UseGroup(data::kModeCollector);
+  devices::ui::InstallDeviceConfigCommands();
+  Responder answers;
+  QString caption;
+  answers.QueueDialog([&](QDialog* d) {
+    caption = d->windowTitle();
+    return QDialog::Accepted;
+  });
+  answers.QueueDialog([](QDialog* d) { return qobject_cast<TformKONFIG1*>(d) ? 1 : 0; });
+  EXPECT_TRUE(core::RunCommand(core::MainCommand::EditDeviceSettings));
+  EXPECT_TRUE(core::RunCommand(core::MainCommand::EditDeviceParameters));
+  devices::ui::RemoveDeviceConfigCommands();
+  EXPECT_FALSE(core::RunCommand(core::MainCommand::EditDeviceParameters));
+  EXPECT_EQ(answers.DialogCount(), 2);
+  EXPECT_EQ(caption, SettingsText("IDS_14") + SettingsText("IDS_16"));
+  // Both stored their entries on closing.
+  EXPECT_EQ(db().Value("select count(*) from konfiguracja where kon_grupa = 7").toInt(), 70);
 }
 
 }  // namespace

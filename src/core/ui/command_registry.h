@@ -17,6 +17,9 @@ enum class MainCommand {
   MultipleReadingsReport,
   IncidentReport,
   MailSettings,  // the mail settings window ("Wysyłanie odczytów")
+  // Device configuration: the editors of the current group's entries.
+  EditDeviceParameters,
+  EditDeviceSettings,
 };
 
 using CommandHandler = std::function<void()>;

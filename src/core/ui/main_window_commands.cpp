@@ -166,14 +166,23 @@ void TformMAIN::Datyiczasu1Click() {}
 void TformMAIN::Ustawieniedatyiczasu1Click() {}
 // Device configuration: read settings or parameters.
 void TformMAIN::Czytaj1Click() {}
-// Settings editor.
-void TformMAIN::Edytuj2Click() {}
+// Settings editor. Once either editor was opened, the write commands send
+// the stored entries without opening it again.
+void TformMAIN::Edytuj2Click() {
+  if (!RequireAdmin()) return;
+  core::RunCommand(core::MainCommand::EditDeviceSettings);
+  FConfigEdited = true;
+}
 // Device settings: write.
 void TformMAIN::Zapisz2Click() {}
 // Device setup of a recorder or seal.
 void TformMAIN::Konfiguracjaczytnika1Click() {}
 // Parameters editor.
-void TformMAIN::Edytuj1Click() {}
+void TformMAIN::Edytuj1Click() {
+  if (!RequireAdmin()) return;
+  core::RunCommand(core::MainCommand::EditDeviceParameters);
+  FConfigEdited = true;
+}
 // Device parameters: write.
 void TformMAIN::Zapisz1Click() {}
 // Firmware programming.

@@ -56,6 +56,10 @@ struct Scenario {
   bool clockRunning = false;
   std::chrono::steady_clock::time_point clockSetAt = std::chrono::steady_clock::now();
   int readingMode = 0;
+  // What a read of new events (command 16) leaves behind: the events stay
+  // new (keep), or they are marked read and not sent by 16 again (mark;
+  // framed: such a slot answers 254).
+  bool markReadEvents = true;
   int battery = 37;
   int temperature = 20;
   Bank main;

@@ -1,6 +1,7 @@
 #include "devices/clock_setup.h"
 
 #include "data/kinds.h"
+#include "data/sql_helpers.h"
 
 namespace devices {
 
@@ -33,6 +34,25 @@ bool SetupRefusedForGroupMode(int groupMode, const QString& modelId) {
     default:
       return false;
   }
+}
+
+QString DeviceClockText(const TDeviceClock& c, const QString& weekdayName) {
+  using data::TwoDigitText;
+  return QString::number(c.year) + u'-' + TwoDigitText(c.month) + u'-' + TwoDigitText(c.day) + u' ' +
+         TwoDigitText(c.hour) + u':' + TwoDigitText(c.minute) + u':' + TwoDigitText(c.second) +
+         QStringLiteral("  ") + weekdayName;
+}
+
+TDeviceClock ClockToSet(const QDate& date, int hour, int minute, int second) {
+  TDeviceClock c;
+  c.year = date.year();
+  c.month = date.month();
+  c.day = date.day();
+  c.weekday = DeviceWeekdayOfDate(date);
+  c.hour = hour;
+  c.minute = minute;
+  c.second = second;
+  return c;
 }
 
 QString DeviceNumberEntry(int number) { return QStringLiteral("#%1#\\x0D").arg(number); }

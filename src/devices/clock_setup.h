@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QString>
 
+#include "devices/record_layout.h"
+
 namespace devices {
 
 // The device's number of a date's weekday (Sunday 0 .. Saturday 6).
@@ -25,6 +27,13 @@ int SetupYearByte(int year);
 // True when the connected model may not take a number registered in a
 // group of this mode (-1: the number is in no group).
 bool SetupRefusedForGroupMode(int groupMode, const QString& modelId);
+
+// A clock read from a device as the read command shows it: year-MM-dd
+// hh:mm:ss, two blanks and the weekday's name.
+QString DeviceClockText(const TDeviceClock& clock, const QString& weekdayName);
+// The clock the set command sends for a date and second taken when its
+// dialog opened and the hour and minute chosen in it.
+TDeviceClock ClockToSet(const QDate& date, int hour, int minute, int second);
 
 // Entry 80 for a device number: "#", the number, "#" and an escaped CR.
 QString DeviceNumberEntry(int number);

@@ -20,6 +20,8 @@ enum class MainCommand {
   // Device configuration: the editors of the current group's entries.
   EditDeviceParameters,
   EditDeviceSettings,
+  ReadDeviceClock,
+  SetDeviceClock,
 };
 
 using CommandHandler = std::function<void()>;

@@ -161,9 +161,15 @@ void TformMAIN::Eksportdopliku1Click() {}
 // Description files: import.
 void TformMAIN::Importdomy1Click() {}
 // Device clock: read.
-void TformMAIN::Datyiczasu1Click() {}
+void TformMAIN::Datyiczasu1Click() {
+  if (!CheckNotRestricted()) return;
+  core::RunCommand(core::MainCommand::ReadDeviceClock);
+}
 // Device clock: set.
-void TformMAIN::Ustawieniedatyiczasu1Click() {}
+void TformMAIN::Ustawieniedatyiczasu1Click() {
+  if (!RequireAdmin()) return;
+  core::RunCommand(core::MainCommand::SetDeviceClock);
+}
 // Device configuration: read settings or parameters.
 void TformMAIN::Czytaj1Click() {}
 // Settings editor. Once either editor was opened, the write commands send

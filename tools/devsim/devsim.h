@@ -39,6 +39,7 @@ struct Fault {
   int from = 1;     // first request it applies to (1-based)
   int count = -1;   // requests it applies to; -1: all from `from` on
   int ms = 0;       // delay of late_reply, pause of split_reply
+  int command = -1;  // framed: only requests with this command; -1 any
   bool AppliesTo(int request) const {
     return request >= from && (count < 0 || request < from + count);
   }

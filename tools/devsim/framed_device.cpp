@@ -80,7 +80,7 @@ class FramedDevice {
  private:
   bool Active(const char* kind, const Fault** which = nullptr) const {
     for (const Fault& f : s_.faults)
-      if (f.kind == kind && f.AppliesTo(seq_)) {
+      if (f.kind == kind && f.AppliesTo(seq_) && (f.command < 0 || f.command == command_)) {
         if (which) *which = &f;
         return true;
       }
@@ -94,6 +94,7 @@ class FramedDevice {
       return;
     }
     ++seq_;
+    command_ = req.command;
     line_.Log("REQ " + std::to_string(seq_) + " num=" + std::to_string(req.number) +
               " cmd=" + std::to_string(req.command) + " addr=" + std::to_string(req.address) +
               " data=" + Hex(req.data));
@@ -342,6 +343,7 @@ class FramedDevice {
   Scenario& s_;
   Line& line_;
   int seq_ = 0;
+  int command_ = -1;  // of the request being answered
   std::deque<QueuedReply> queued_;
   std::set<int> markedRead_;  // event slots read by command 16 (events mark)  // replies of slow_reply and those waiting behind them
 };

@@ -250,6 +250,7 @@ Fault ParseFault(std::istringstream& in) {
   const auto o = Options(in);
   f.from = Option(o, "from", 1);
   f.count = Option(o, "count", -1);
+  f.command = Option(o, "cmd", -1);
   f.ms = Option(o, "ms", 0);
   return f;
 }

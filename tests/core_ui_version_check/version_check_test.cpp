@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include "core/application.h"
 #include "core/settings.h"
 #include "core/ui/main_window.h"
+#include "core/ui/settings_dialog.h"
 #include "data/dm.h"
 #include "data/schema_upgrade.h"
 #include "data_upgrade/version1_database.h"
@@ -138,4 +142,28 @@ TEST_F(VersionCheckTest, ADatabaseOthersUseIsNotUpgraded) {
   EXPECT_TRUE(core::ProgramEnding());
   other.Close();
   EXPECT_EQ(VersionCode(), data::kVersionUpgradable);
+}
+
+TEST_F(VersionCheckTest, AnotherDatabaseChosenInTheSettingsDialogIsCheckedAgain) {
+  PlaceVersion1Database();
+  testsupport::TestDatabase second;
+  second.Close();
+  windows.Answers().QueueAnswer(Answer::No);   // no update
+  windows.Answers().QueueAnswer(Answer::Yes);  // choose another database
+  windows.Answers().QueueDialog(testsupport::StartupLogin());
+  int page = -1;
+  windows.Answers().QueueDialog([&](QDialog* dialog) {
+    auto* settings = qobject_cast<TformKONFIG*>(dialog);
+    if (!settings) return int(QDialog::Rejected);
+    page = settings->PageControl1->currentIndex();
+    settings->edBAZA->setText(second.path());
+    settings->btOK->click();
+    return settings->result();
+  });
+  windows.CreateAndShow();
+  EXPECT_FALSE(core::ProgramEnding());
+  EXPECT_EQ(page, TformKONFIG::kDatabasePage);
+  EXPECT_EQ(Texts().size(), 2) << Texts().join('\n').toStdString();
+  EXPECT_EQ(dm->dbDORNIK.DatabaseName(), second.path());
+  EXPECT_EQ(VersionCode(), data::kVersionCurrent);
 }

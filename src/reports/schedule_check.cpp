@@ -107,7 +107,9 @@ ScheduleCheck ScheduleCheckSql(const ScheduleCheckChoice& c) {
   return check;
 }
 
-void ClearScheduleCounters() { data::ExecSql(QStringLiteral("delete from pomocnicza")); }
+void ClearScheduleCounters(platform::dataset::Dataset& checkQuery) {
+  data::ExecSql(QStringLiteral("delete from pomocnicza"), {}, checkQuery.Transaction(), true);
+}
 
 int HourlyCorrectCount(platform::dataset::Dataset& checkQuery) {
   bool number = false;

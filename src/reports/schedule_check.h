@@ -63,8 +63,10 @@ struct ScheduleCheck {
 // when neither patrol nor hourly schedules are chosen.
 ScheduleCheck ScheduleCheckSql(const ScheduleCheckChoice& choice);
 
-// Empties POMOCNICZA (committed) before a check.
-void ClearScheduleCounters();
+// Empties POMOCNICZA before a check, in the check query's transaction,
+// committed: the procedures write its rows in that transaction, where
+// another transaction would not see them to delete.
+void ClearScheduleCounters(platform::dataset::Dataset& checkQuery);
 
 // The correct hourly (or loan) readings the check counted in POMOCNICZA's
 // row -1, read in the check query's transaction; 0 when there is none.

@@ -95,7 +95,7 @@ QColor CheckRowColour(CheckRowMark mark) {
 void RunScheduleCheckReport(bool loanMode) {
   if (!CheckNotRestricted()) return;
   try {
-    ClearScheduleCounters();
+    ClearScheduleCounters(dm->procHarmon);
     ScheduleCheckDialogResult chosen;
     QWidget* owner = formMAIN;
     if (!ShowScheduleCheckDialog(owner, loanMode, chosen)) return;

@@ -77,7 +77,10 @@ void CreateLongLivedWindows(core::Session& session) {
   devices::SetDeviceDialogs({[](QWidget* owner, QString& name) { return SelectComPort(owner, name); },
                              [](QWidget* owner) { return ShowReadMethodDialog(owner); },
                              [](QWidget* owner, int kind) { return ShowWarningDialog(owner, kind); },
-                             ChooseDeviceGroup});
+                             ChooseDeviceGroup,
+                             [](QWidget*, int number) {
+                               if (formKOFIGCZYT) devices::ui::ConfigureDeviceWithNumber(formKOFIGCZYT, number);
+                             }});
   for (const CreationEntry& entry : CreationTable()) entry.create(session);
 }
 

@@ -8,8 +8,15 @@
 #include "data/kinds.h"
 #include "devices/busy.h"
 #include "devices/config_transfer.h"
+#include "devices/device_configuration.h"
 #include "devices/device_messages.h"
+#include "devices/device_port.h"
 #include "devices/device_state.h"
+#include "core/application.h"
+#include "platform/db/db_error.h"
+#include "platform/lang/lang.h"
+#include "platform/serial/com_port.h"
+#include "platform/ui/message_box.h"
 #include "platform/text/cp1250.h"
 #include "platform/text/text_helpers.h"
 
@@ -109,6 +116,51 @@ bool WriteDeviceSettings(bool showResult, int group) {
   const bool ok = WriteConfigurationList(&list, SettingsWriteProgress, true, group > 0);
   if (showResult) ShowDeviceMessage(QLatin1String(ok ? "IDS_382" : "IDS_381"));
   return ok;
+}
+
+bool ConfirmDeviceWrite(QWidget* owner) {
+  const auto text = [](const char* key) {
+    return platform::lang::Tr(QLatin1String(kMainWindowTable), QLatin1String(key));
+  };
+  return platform::ui::ShowMessage(owner, text("IDS_414"), text("IDS_413"), platform::ui::Icon::Question,
+                                   platform::ui::Buttons::YesNo) == platform::ui::Answer::Yes;
+}
+
+bool ReadConfigurationForWrite() {
+  CloseDeviceSession();
+  Device().ConnectionType = kConnectionUndetermined;
+  bool ok = false;
+  QString error;
+  {
+    BusyScope busy;
+    try {
+      ok = ReadDeviceConfiguration(Device().DeviceModelId, 0, false);
+    } catch (const platform::db::DbError& e) {
+      error = e.message();
+    } catch (const platform::serial::SerialError& e) {
+      error = QString::fromLocal8Bit(e.what());
+    } catch (const NoDeviceGroupError&) {
+      // The failure text says it.
+    }
+  }
+  if (!ok) ShowDeviceMessage(QStringLiteral("IDS_411"), error.isEmpty() ? QString() : QLatin1Char('\n') + error);
+  return ok;
+}
+
+bool WriteAreaInBusyState(bool settingsArea) {
+  QString error;
+  {
+    BusyScope busy;
+    try {
+      return settingsArea ? WriteDeviceSettings(true, 0) : WriteDeviceParameters(0);
+    } catch (const platform::db::DbError& e) {
+      error = e.message();
+    } catch (const platform::serial::SerialError& e) {
+      error = QString::fromLocal8Bit(e.what());
+    }
+  }
+  core::ShowPlainMessage(nullptr, error);
+  return false;
 }
 
 }  // namespace devices

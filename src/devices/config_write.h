@@ -20,6 +20,8 @@
 
 #include "devices/device_records.h"
 
+class QWidget;
+
 namespace devices {
 
 // The buffer of one entry; tooLong is set for a text over 100 bytes (the
@@ -39,5 +41,15 @@ bool WriteDeviceParameters(int group);
 // Entries 61..80, the same way; result messages (IDS_381 / IDS_382) with
 // showResult.
 bool WriteDeviceSettings(bool showResult, int group);
+
+// The steps of the write commands before and around the editor:
+// The question (IDS_413 captioned IDS_414); true on Yes.
+bool ConfirmDeviceWrite(QWidget* owner);
+// A fresh identification and the configuration read that fills the panel
+// (entries not stored), in the busy state; IDS_411 when it fails.
+bool ReadConfigurationForWrite();
+// The write in the busy state; a port or database error shows its text and
+// counts as a failure.
+bool WriteAreaInBusyState(bool settingsArea);
 
 }  // namespace devices

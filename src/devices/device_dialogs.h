@@ -24,6 +24,10 @@ struct DeviceDialogs {
   // no group of the model's kind is listed); deviceName := the trimmed name.
   std::function<int(QWidget* owner, const QString& modelId, const QString& presetName, QString& deviceName)>
       chooseDeviceGroup;
+  // The device setup of a recorder or seal with the dialog preset to the
+  // device's number and its initialisation disabled (the read-out's answer
+  // to numbers of device and configuration that differ).
+  std::function<void(QWidget* owner, int deviceNumber)> setUpDeviceWithNumber;
 };
 
 void SetDeviceDialogs(DeviceDialogs dialogs);

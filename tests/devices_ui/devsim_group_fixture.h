@@ -57,6 +57,14 @@ class DevsimGroupTest : public DataModuleTest {
     devices::SetByteProtocolPort(&com_);
   }
 
+  // The framed requests with a command, in order.
+  std::vector<DevsimProcess::Request> RequestsOf(int command) const {
+    std::vector<DevsimProcess::Request> out;
+    for (const auto& r : sim_.Requests())
+      if (r.command == command) out.push_back(r);
+    return out;
+  }
+
   QTemporaryDir dir_;
   core::Session session_;
   core::SessionScope scope_{session_};

@@ -17,11 +17,18 @@ enum class MainCommand {
   MultipleReadingsReport,
   IncidentReport,
   MailSettings,  // the mail settings window ("Wysyłanie odczytów")
+  ScheduleCheckReport,  // "Raport niezgodności z harmonogramami"
+  LoanCheckReport,      // "Raport z kontroli niewypożyczonych"
   // Device configuration: the editors of the current group's entries.
   EditDeviceParameters,
   EditDeviceSettings,
   ReadDeviceClock,
   SetDeviceClock,
+  WriteDeviceParameters,  // "Zapis parametrów"
+  WriteDeviceSettings,    // "Zapis ustawień"
+  SetUpRecorder,          // device setup of a recorder or seal
+  SetUpAdapter,
+  SetUpCollector,
 };
 
 using CommandHandler = std::function<void()>;

@@ -36,6 +36,7 @@ class HelpViewer;
 }
 namespace devices {
 class BusyUi;
+class DevicePanelUi;
 }
 namespace platform::serial {
 class ComPort;
@@ -495,6 +496,7 @@ class TformMAIN : public QMainWindow {
   QString CurrentGroupName();               // data module: G_NAZWA of the current group
   void HandPortToByteProtocol();            // byte protocol: takes the window's serial port
   bool CheckDatabaseVersion();              // schema version: check and offer the upgrade
+  bool RunUpgradeScript(QString& error);    // schema version: upgrade 1 to 2 (main_window_version.cpp)
   void OpenDevicePort();                    // port layer: open the device port (throws on failure)
   bool PrepareWorkingDescriptions();        // descriptions: working copy of the current group
   void DeleteTempDescriptions();            // descriptions: clear staging group -999
@@ -528,6 +530,7 @@ class TformMAIN : public QMainWindow {
   bool titleShown_ = false;
   int devicePanelHeight_ = 0;
   std::unique_ptr<data::GroupUi> groupUi_;  // this window's side of the current group
+  std::unique_ptr<devices::DevicePanelUi> devicePanelUi_;  // the panel the configuration read fills
   bool installLoaded_ = false;
   QString installError_;
   QSoundEffect* logoSound_ = nullptr;

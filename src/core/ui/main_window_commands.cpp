@@ -19,12 +19,18 @@
 #include "data/activity_log.h"
 #include "core/application.h"
 #include "core/ui/help_viewer.h"
+#include "core/ui/installation_data_dialog.h"
+#include "core/ui/record_deletion_dialog.h"
+#include "data/record_deletion.h"
 #include "core/message_boxes.h"
 #include "platform/db/db_error.h"
 #include "reports/mail_sending.h"
 #include "core/ui/main_window.h"
 
+#include "data/current_group.h"
+#include "devices/device_configuration.h"
 #include "devices/device_dialogs.h"
+#include "devices/device_state.h"
 #include "devices/device_port.h"
 #include "platform/serial/com_port.h"
 #include "core/rights.h"
@@ -90,13 +96,25 @@ void TformMAIN::Uytkownicy1Click() {
 
 void TformMAIN::Danebazy1Click() {
   if (!RequireAdmin()) return;
-  // Installation data: the dialog; on OK its three texts update KONFIG.
+  QString name, location, company;
+  try {
+    if (AskInstallationData(this, name, location, company)) data::StoreInstallationData({name, location, company});
+  } catch (const platform::db::DbError& e) {
+    core::ShowPlainMessage(this, e.message());
+  }
 }
 
 void TformMAIN::Kasujzdarzenia1Click() {
   if (!RequireAdmin()) return;
-  // Record deletion: the dialog; when it deleted records, operation 6 is
-  // logged and IDS_397 shown.
+  try {
+    if (!DeleteRecordsDialog(this, FSession.user.password)) return;
+  } catch (const platform::db::DbError& e) {
+    // What already ran stays deleted; nothing is logged.
+    core::ShowPlainMessage(this, e.message());
+    return;
+  }
+  LogActivity(data::kOperationDeleteRecords);
+  core::ShowPlainMessage(this, Text("IDS_397"));
 }
 
 void TformMAIN::mnWysylanieodczytowClick() { core::RunCommand(core::MainCommand::MailSettings); }
@@ -171,7 +189,7 @@ void TformMAIN::Ustawieniedatyiczasu1Click() {
   core::RunCommand(core::MainCommand::SetDeviceClock);
 }
 // Device configuration: read settings or parameters.
-void TformMAIN::Czytaj1Click() {}
+void TformMAIN::Czytaj1Click() { devices::ReadSettingsCommand(); }
 // Settings editor. Once either editor was opened, the write commands send
 // the stored entries without opening it again.
 void TformMAIN::Edytuj2Click() {
@@ -180,9 +198,12 @@ void TformMAIN::Edytuj2Click() {
   FConfigEdited = true;
 }
 // Device settings: write.
-void TformMAIN::Zapisz2Click() {}
+void TformMAIN::Zapisz2Click() {
+  if (!RequireAdmin()) return;
+  core::RunCommand(core::MainCommand::WriteDeviceSettings);
+}
 // Device setup of a recorder or seal.
-void TformMAIN::Konfiguracjaczytnika1Click() {}
+void TformMAIN::Konfiguracjaczytnika1Click() { core::RunCommand(core::MainCommand::SetUpRecorder); }
 // Parameters editor.
 void TformMAIN::Edytuj1Click() {
   if (!RequireAdmin()) return;
@@ -190,13 +211,16 @@ void TformMAIN::Edytuj1Click() {
   FConfigEdited = true;
 }
 // Device parameters: write.
-void TformMAIN::Zapisz1Click() {}
+void TformMAIN::Zapisz1Click() {
+  if (!RequireAdmin()) return;
+  core::RunCommand(core::MainCommand::WriteDeviceParameters);
+}
 // Firmware programming.
 void TformMAIN::Programowanie1Click() {}
 // Device setup of a collector.
-void TformMAIN::KonfiguracjaVXC1Click() {}
+void TformMAIN::KonfiguracjaVXC1Click() { core::RunCommand(core::MainCommand::SetUpCollector); }
 // Device setup of an adapter.
-void TformMAIN::Konf1Click() {}
+void TformMAIN::Konf1Click() { core::RunCommand(core::MainCommand::SetUpAdapter); }
 // Adapter inputs editor.
 void TformMAIN::Konfiguracjawej1Click() {}
 // Adapter outputs editor.
@@ -232,7 +256,11 @@ void TformMAIN::Aktualnagrupa1Click() {
 
 void TformMAIN::Danebazy2Click() {
   if (!CheckNotRestricted()) return;
-  // Installation data, read only.
+  try {
+    ShowInstallationData(this);
+  } catch (const platform::db::DbError& e) {
+    core::ShowPlainMessage(this, e.message());
+  }
 }
 
 void TformMAIN::Harmonogramyobchodowe1Click() {
@@ -275,8 +303,8 @@ void TformMAIN::Prezentacjagraficzna1Click() {}
 // Shift-change report.
 void TformMAIN::Przegldaniezmianstranikw1Click() {}
 // Schedule-check report.
-void TformMAIN::Raportzgodno1Click() {}
-void TformMAIN::Raportbdwwobchodachwypoyczeniowych1Click() {}
+void TformMAIN::Raportzgodno1Click() { core::RunCommand(core::MainCommand::ScheduleCheckReport); }
+void TformMAIN::Raportbdwwobchodachwypoyczeniowych1Click() { core::RunCommand(core::MainCommand::LoanCheckReport); }
 // Loan reports (the seal report in seal groups).
 void TformMAIN::Raportwypoycze1Click() {}
 void TformMAIN::RapprzekwypClick() {}
@@ -317,7 +345,12 @@ void TformMAIN::btRAPORT_DClick() {
 // adapted afterwards).
 void TformMAIN::btCZNOWE_DClick() {}
 // Device configuration read: recognise the connected device.
-void TformMAIN::ToolbarButton971Click() {}
+void TformMAIN::ToolbarButton971Click() {
+  Czytaj1Click();
+  const int mode = data::GetCurrentGroupMode();
+  AdaptLoanItems(mode, false);
+  devices::Device().CurrentGroupClass = mode;
+}
 
 // --- View -------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "devices/ui/device_config_commands.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
 
@@ -9,7 +10,13 @@
 #include "data/activity_log.h"
 #include "data/current_group.h"
 #include "data/sql_helpers.h"
+#include "core/rights.h"
+#include "core/ui/device_panel.h"
 #include "devices/busy.h"
+#include "devices/config_write.h"
+#include "devices/device_dialogs.h"
+#include "devices/device_setup.h"
+#include "devices/ui/device_setup_dialog.h"
 #include "devices/clock_setup.h"
 #include "devices/device_memory.h"
 #include "devices/device_messages.h"
@@ -19,6 +26,7 @@
 #include "devices/ui/set_clock_dialog.h"
 #include "devices/ui/settings_editor.h"
 #include "platform/dataset/display_formats.h"
+#include "platform/db/db_error.h"
 #include "platform/lang/lang.h"
 #include "platform/ui/message_box.h"
 
@@ -77,6 +85,49 @@ void SetClockCommand(TformUSTAWCZAS* dialog, const QDateTime& now) {
   LogActivity(kClockSetOperation);
 }
 
+void WriteParametersCommand(QWidget* owner, bool configEdited) {
+  if (!ConfirmDeviceWrite(owner) || !ReadConfigurationForWrite()) return;
+  if (!configEdited) ShowParametersEditor(owner);
+  if (WriteAreaInBusyState(false) && !configEdited) ShowDeviceMessage(QStringLiteral("IDS_415"));
+}
+
+void WriteSettingsCommand(QWidget* owner, bool configEdited) {
+  if (!ConfirmDeviceWrite(owner) || !ReadConfigurationForWrite()) return;
+  if (!configEdited) ShowSettingsEditor(owner, data::GetCurrentGroupMode());
+  if (WriteAreaInBusyState(true) && !configEdited) ShowDeviceMessage(QStringLiteral("IDS_419"));
+}
+
+void ConfigureDeviceCommand(TformKOFIGCZYT* dialog, int kind) {
+  if (!RequireAdmin()) return;
+  dialog->FGroupMode = data::GetCurrentGroupMode();
+  if (dialog->ShowForKind(kind) != QDialog::Accepted) return;
+  DeviceSetupChoice choice;
+  choice.number = dialog->Number();
+  choice.initialise = dialog->InitialiseChosen();
+  choice.anyPoints = dialog->AnyPointsChosen();
+  DeviceSetupResult result;
+  try {
+    result = ConfigureDevice(choice);
+  } catch (const platform::db::DbError& e) {
+    core::ShowPlainMessage(nullptr, e.message());
+    return;
+  }
+  if (!result.done) return;
+  static const char* const kModeTexts[] = {"IDS_246", "IDS_247", "IDS_140"};
+  const int mode = result.byteProtocol ? 0 : result.readingMode;
+  if (formCZYTNIKDANE) {
+    formCZYTNIKDANE->lbNUMER->setText(QString::number(choice.number));
+    if (mode >= 0 && mode <= 2) formCZYTNIKDANE->labTryb->setText(MainText(kModeTexts[mode]));
+  }
+  ShowDeviceMessage(QStringLiteral("IDS_250"));
+}
+
+void ConfigureDeviceWithNumber(TformKOFIGCZYT* dialog, int deviceNumber) {
+  dialog->edNRCZYTNIKA->setValue(deviceNumber);
+  dialog->edINICJALIZACJA->setEnabled(false);
+  ConfigureDeviceCommand(dialog, 0);
+}
+
 void InstallDeviceConfigCommands() {
   core::RegisterCommand(core::MainCommand::EditDeviceParameters, [] { ShowParametersEditor(formMAIN); });
   core::RegisterCommand(core::MainCommand::EditDeviceSettings,
@@ -91,11 +142,25 @@ void InstallDeviceConfigCommands() {
   core::RegisterCommand(core::MainCommand::SetDeviceClock, [] {
     if (formUSTAWCZAS) SetClockCommand(formUSTAWCZAS, QDateTime::currentDateTime());
   });
+  core::RegisterCommand(core::MainCommand::WriteDeviceParameters,
+                        [] { WriteParametersCommand(formMAIN, formMAIN && formMAIN->FConfigEdited); });
+  core::RegisterCommand(core::MainCommand::WriteDeviceSettings,
+                        [] { WriteSettingsCommand(formMAIN, formMAIN && formMAIN->FConfigEdited); });
+  const std::pair<core::MainCommand, int> setups[] = {{core::MainCommand::SetUpRecorder, 0},
+                                                      {core::MainCommand::SetUpAdapter, TformKOFIGCZYT::kAdapterKind},
+                                                      {core::MainCommand::SetUpCollector, TformKOFIGCZYT::kCollectorKind}};
+  for (const auto& [command, kind] : setups)
+    core::RegisterCommand(command, [kind = kind] {
+      if (formKOFIGCZYT) ConfigureDeviceCommand(formKOFIGCZYT, kind);
+    });
 }
 
 void RemoveDeviceConfigCommands() {
   for (const auto command : {core::MainCommand::EditDeviceParameters, core::MainCommand::EditDeviceSettings,
-                             core::MainCommand::ReadDeviceClock, core::MainCommand::SetDeviceClock})
+                             core::MainCommand::ReadDeviceClock, core::MainCommand::SetDeviceClock,
+                             core::MainCommand::WriteDeviceParameters, core::MainCommand::WriteDeviceSettings,
+                             core::MainCommand::SetUpRecorder, core::MainCommand::SetUpAdapter,
+                             core::MainCommand::SetUpCollector})
     core::RegisterCommand(command, {});
 }
 

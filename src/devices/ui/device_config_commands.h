@@ -10,6 +10,7 @@
 #include <functional>
 
 class QWidget;
+class TformKOFIGCZYT;
 class TformUSTAWCZAS;
 
 namespace devices::ui {
@@ -20,6 +21,22 @@ void ReadClockCommand(const std::function<QString(int)>& weekdayName);
 // Sets the device clock from the date and seconds of `now` (the moment the
 // dialog opens) and the hour and minute chosen in the dialog.
 void SetClockCommand(TformUSTAWCZAS* dialog, const QDateTime& now);
+
+// "Zapis parametrów" / "Zapis ustawień": the question, the configuration
+// read, the editor unless configEdited, the write; the busy state during
+// the read and the write, and the closing message only after a write that
+// succeeded.
+void WriteParametersCommand(QWidget* owner, bool configEdited);
+void WriteSettingsCommand(QWidget* owner, bool configEdited);
+
+// The device setup of a kind (0 recorder or seal, 2 adapter, 3 collector):
+// administrators only; the dialog, then the setup; on success the panel's
+// number and reading mode and IDS_250.
+void ConfigureDeviceCommand(TformKOFIGCZYT* dialog, int kind);
+// The read-out's call when the numbers of device and configuration differ:
+// the dialog preset with the device's number, its initialisation disabled,
+// the setup of a recorder or seal.
+void ConfigureDeviceWithNumber(TformKOFIGCZYT* dialog, int deviceNumber);
 
 void InstallDeviceConfigCommands();
 void RemoveDeviceConfigCommands();

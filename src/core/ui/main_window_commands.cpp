@@ -49,13 +49,15 @@ const char* kLogoSound = "Velmara2.wav";
 void TformMAIN::Ustawienia1Click() {
   if (!RequireAdmin()) return;
   ShowSettingsDialog();
-  if (!CheckDatabaseVersion()) {
+  // The dialog could not reconnect: the program ends, writing nothing of
+  // this run (no settings, no logout in the activity log). The version check
+  // comes after this, since without a connection it could only ask about a
+  // database that is not there.
+  if (FSession.connection.reconnectFailed) {
     core::EndProgram();
     return;
   }
-  // The dialog could not reconnect: the program ends, writing nothing of
-  // this run (no settings, no logout in the activity log).
-  if (FSession.connection.reconnectFailed) {
+  if (!CheckDatabaseVersion()) {
     core::EndProgram();
     return;
   }

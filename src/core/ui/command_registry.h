@@ -17,6 +17,7 @@ enum class MainCommand {
   MultipleReadingsReport,
   IncidentReport,
   MailSettings,  // the mail settings window ("Wysyłanie odczytów")
+  DeviceGroups,  // the groups window ("Grupy rejestratorów w bazie")
 };
 
 using CommandHandler = std::function<void()>;

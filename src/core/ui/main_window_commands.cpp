@@ -204,7 +204,7 @@ void TformMAIN::OdczytharmonogramwClick() {}
 
 void TformMAIN::Grupy1Click() {
   if (!CheckNotRestricted()) return;
-  // Groups: the device groups window, modal.
+  core::RunCommand(core::MainCommand::DeviceGroups);
 }
 
 void TformMAIN::Aktualnagrupa1Click() {

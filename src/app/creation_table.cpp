@@ -11,6 +11,7 @@
 #include "core/ui/user_edit_dialog.h"
 #include "data/current_group.h"
 #include "data/dm.h"
+#include "data/ui/description_editor.h"
 #include "data/ui/group_choice_dialog.h"
 #include "data/ui/group_choices.h"
 #include "data/ui/group_dialogs.h"
@@ -47,6 +48,8 @@ const std::vector<CreationEntry>& CreationTable() {
       {1, "Tdm", "dm", [](core::Session&) { dm = new Tdm; }, [] { Free(dm); }},
       {2, "TformMAIN", "formMAIN", [](core::Session& s) { formMAIN = new TformMAIN(s); }, [] { Free(formMAIN); }},
       {3, "TformKONFIG", "formKONFIG", [](core::Session& s) { formKONFIG = new TformKONFIG(s, formMAIN); }, [] { Free(formKONFIG); }},
+      {4, "TformOPISEDIT", "formOPISEDIT", [](core::Session&) { formOPISEDIT = new TformOPISEDIT(formMAIN); },
+       [] { Free(formOPISEDIT); }},
       {5, "TformKTCZYTNIK", "formKTCZYTNIK", [](core::Session&) { formKTCZYTNIK = new TformKTCZYTNIK(formMAIN); },
        [] { Free(formKTCZYTNIK); }},
       {6, "TformRAPORT", "formRAPORT", [](core::Session&) { formRAPORT = new TformRAPORT(formMAIN); },
@@ -83,6 +86,8 @@ void CreateLongLivedWindows(core::Session& session) {
   core::RegisterCommand(core::MainCommand::MailSettings, [] { ShowMailSettings(formMAIN); });
   // The groups window and the current-group choice.
   core::RegisterCommand(core::MainCommand::DeviceGroups, [] { platform::ui::ExecDialog(formGRUPYCZ); });
+  core::RegisterCommand(core::MainCommand::DescriptionEditor, [] { ShowDescriptionEditor(formOPISEDIT, true); });
+  core::RegisterCommand(core::MainCommand::SystemEventsEditor, [] { ShowDescriptionEditor(formOPISEDIT, false); });
   data::SetGroupChoice([]() -> std::optional<int> {
     if (!formKTGRUPA) return std::nullopt;
     platform::ui::ExecDialog(formKTGRUPA);
@@ -104,6 +109,8 @@ void DestroyLongLivedWindows() {
   for (auto it = table.rbegin(); it != table.rend(); ++it) it->destroy();
   core::RegisterCommand(core::MainCommand::MailSettings, nullptr);
   core::RegisterCommand(core::MainCommand::DeviceGroups, nullptr);
+  core::RegisterCommand(core::MainCommand::DescriptionEditor, nullptr);
+  core::RegisterCommand(core::MainCommand::SystemEventsEditor, nullptr);
   data::SetGroupChoice(nullptr);
 }
 

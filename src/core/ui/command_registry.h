@@ -18,6 +18,8 @@ enum class MainCommand {
   IncidentReport,
   MailSettings,  // the mail settings window ("Wysyłanie odczytów")
   DeviceGroups,  // the groups window ("Grupy rejestratorów w bazie")
+  DescriptionEditor,   // the description editor on the working descriptions
+  SystemEventsEditor,  // the description editor on the system-event texts
 };
 
 using CommandHandler = std::function<void()>;

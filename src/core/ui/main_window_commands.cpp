@@ -151,9 +151,15 @@ void TformMAIN::Odczyt1Click() {}
 // Descriptions: read the device's point descriptions.
 void TformMAIN::Opisw1Click() {}
 // Description editor: the working descriptions.
-void TformMAIN::Edycjaopisw1Click() {}
+void TformMAIN::Edycjaopisw1Click() {
+  if (!RequireAdmin()) return;
+  core::RunCommand(core::MainCommand::DescriptionEditor);
+}
 // Description editor: the system-event texts.
-void TformMAIN::Edycjasystemowych1Click() {}
+void TformMAIN::Edycjasystemowych1Click() {
+  if (!CheckNotRestricted()) return;
+  core::RunCommand(core::MainCommand::SystemEventsEditor);
+}
 // Descriptions: write the point descriptions to the device.
 void TformMAIN::Zapisopisw1Click() {}
 // Description files: export.

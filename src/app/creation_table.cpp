@@ -12,6 +12,7 @@
 #include "data/current_group.h"
 #include "data/dm.h"
 #include "data/ui/description_editor.h"
+#include "data/ui/description_files.h"
 #include "data/ui/group_choice_dialog.h"
 #include "data/ui/group_choices.h"
 #include "data/ui/group_dialogs.h"
@@ -88,6 +89,8 @@ void CreateLongLivedWindows(core::Session& session) {
   core::RegisterCommand(core::MainCommand::DeviceGroups, [] { platform::ui::ExecDialog(formGRUPYCZ); });
   core::RegisterCommand(core::MainCommand::DescriptionEditor, [] { ShowDescriptionEditor(formOPISEDIT, true); });
   core::RegisterCommand(core::MainCommand::SystemEventsEditor, [] { ShowDescriptionEditor(formOPISEDIT, false); });
+  core::RegisterCommand(core::MainCommand::ExportDescriptions, [] { ExportDescriptionFile(formMAIN); });
+  core::RegisterCommand(core::MainCommand::ImportDescriptions, [] { ImportDescriptionFile(formMAIN); });
   data::SetGroupChoice([]() -> std::optional<int> {
     if (!formKTGRUPA) return std::nullopt;
     platform::ui::ExecDialog(formKTGRUPA);
@@ -111,6 +114,8 @@ void DestroyLongLivedWindows() {
   core::RegisterCommand(core::MainCommand::DeviceGroups, nullptr);
   core::RegisterCommand(core::MainCommand::DescriptionEditor, nullptr);
   core::RegisterCommand(core::MainCommand::SystemEventsEditor, nullptr);
+  core::RegisterCommand(core::MainCommand::ExportDescriptions, nullptr);
+  core::RegisterCommand(core::MainCommand::ImportDescriptions, nullptr);
   data::SetGroupChoice(nullptr);
 }
 

@@ -20,6 +20,8 @@ enum class MainCommand {
   DeviceGroups,  // the groups window ("Grupy rejestratorów w bazie")
   DescriptionEditor,   // the description editor on the working descriptions
   SystemEventsEditor,  // the description editor on the system-event texts
+  ExportDescriptions,  // "&Eksport punktów do pliku"
+  ImportDescriptions,  // "Import &domyślnych punktów"
 };
 
 using CommandHandler = std::function<void()>;

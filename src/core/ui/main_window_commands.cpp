@@ -163,9 +163,9 @@ void TformMAIN::Edycjasystemowych1Click() {
 // Descriptions: write the point descriptions to the device.
 void TformMAIN::Zapisopisw1Click() {}
 // Description files: export.
-void TformMAIN::Eksportdopliku1Click() {}
+void TformMAIN::Eksportdopliku1Click() { core::RunCommand(core::MainCommand::ExportDescriptions); }
 // Description files: import.
-void TformMAIN::Importdomy1Click() {}
+void TformMAIN::Importdomy1Click() { core::RunCommand(core::MainCommand::ImportDescriptions); }
 // Device clock: read.
 void TformMAIN::Datyiczasu1Click() {}
 // Device clock: set.

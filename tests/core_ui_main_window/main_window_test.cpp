@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
@@ -376,6 +378,21 @@ TEST_F(MainWindowTest, ShellCommandsOfLaterWindowsShowNothingYet) {
     item->trigger();
   EXPECT_TRUE(windows.Answers().Messages().empty());
   EXPECT_EQ(windows.Answers().DialogCount(), 0);
+}
+
+TEST_F(MainWindowTest, TheGroupsCommandShowsTheGroupsWindow) {
+  TformMAIN* window = windows.Create();
+  window->FSession.user.rights = "S";
+  QString shown;
+  windows.Answers().QueueDialog([&shown](QDialog* d) {
+    shown = d->objectName();
+    return int(QDialog::Accepted);
+  });
+  window->Grupy1->trigger();
+  EXPECT_EQ(shown, "formGRUPYCZ");
+  window->FSession.user.rights = "O";
+  window->Grupy1->trigger();
+  EXPECT_EQ(windows.Answers().DialogCount(), 1);
 }
 
 }  // namespace

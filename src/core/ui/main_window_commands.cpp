@@ -49,13 +49,14 @@ const char* kLogoSound = "Velmara2.wav";
 void TformMAIN::Ustawienia1Click() {
   if (!RequireAdmin()) return;
   ShowSettingsDialog();
-  if (!CheckDatabaseVersion()) {
+  // The dialog could not reconnect: the program ends, writing nothing of
+  // this run (no settings, no logout in the activity log). Without a
+  // connection there is no version to check, so this comes first.
+  if (FSession.connection.reconnectFailed) {
     core::EndProgram();
     return;
   }
-  // The dialog could not reconnect: the program ends, writing nothing of
-  // this run (no settings, no logout in the activity log).
-  if (FSession.connection.reconnectFailed) {
+  if (!CheckDatabaseVersion()) {
     core::EndProgram();
     return;
   }

@@ -352,7 +352,7 @@ void TformMAIN::HandPortToByteProtocol() {
   devices::Device().modelFilePath = ProgramFile(QString::fromLatin1(devices::kDeviceModelFileName));
 }
 // Port layer: open the device port; throws when it cannot be opened.
-void TformMAIN::OpenDevicePort() {}
+void TformMAIN::OpenDevicePort() { devices::OpenDeviceSession(); }
 // Descriptions: rebuild the working copy of the current group.
 bool TformMAIN::PrepareWorkingDescriptions() { return true; }
 // Descriptions: delete the staged descriptions of group -999.

@@ -280,8 +280,8 @@ void TformMAIN::Prezentacjagraficzna1Click() {}
 // Shift-change report.
 void TformMAIN::Przegldaniezmianstranikw1Click() {}
 // Schedule-check report.
-void TformMAIN::Raportzgodno1Click() {}
-void TformMAIN::Raportbdwwobchodachwypoyczeniowych1Click() {}
+void TformMAIN::Raportzgodno1Click() { core::RunCommand(core::MainCommand::ScheduleCheckReport); }
+void TformMAIN::Raportbdwwobchodachwypoyczeniowych1Click() { core::RunCommand(core::MainCommand::LoanCheckReport); }
 // Loan reports (the seal report in seal groups).
 void TformMAIN::Raportwypoycze1Click() {}
 void TformMAIN::RapprzekwypClick() {}

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 #include "data/config_entries.h"
@@ -168,6 +169,18 @@ TEST_F(DeviceCommands, ANumberOfARecorderGroupIsRefusedToACollector) {
   devices::ui::ConfigureDeviceCommand(&dialog, TformKOFIGCZYT::kCollectorKind);
   EXPECT_EQ(answers.Texts(), (QStringList{MainText("IDS_241"), MainText("IDS_517")}));
   EXPECT_TRUE(DeviceStores(QStringLiteral("setup")).empty());
+  EXPECT_TRUE(busy_.Balanced());
+}
+
+TEST_F(DeviceCommands, AByteProtocolRecorderTakesNoNumberAbove255) {
+  Start(QStringLiteral("protocol byte\n"));
+  TformKOFIGCZYT dialog;
+  Responder answers;
+  QueueSetup(answers, dialog, 300);
+  devices::ui::ConfigureDeviceCommand(&dialog, 0);
+  EXPECT_EQ(answers.Texts(), QStringList{MainText("IDS_511")});
+  EXPECT_TRUE(sim_.LogLines(QStringLiteral("CMD")).filter(QRegularExpression(QStringLiteral(" 7$"))).isEmpty());
+  EXPECT_EQ(data::GetConfigValue(80, kGroup), QString());
   EXPECT_TRUE(busy_.Balanced());
 }
 

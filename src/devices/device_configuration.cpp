@@ -126,7 +126,10 @@ void AssignToChosenGroup(int deviceNumber) {
   const auto& choose = InstalledDeviceDialogs().chooseDeviceGroup;
   if (!choose) throw NoDeviceGroupError();
   QString name;
-  const int group = choose(nullptr, Device().DeviceModelId.trimmed(), Device().panel.name, name);
+  // The model whose kind the choice lists groups of: the first four
+  // characters of the trimmed serial number.
+  const QString model = Device().panel.serial.trimmed().left(4);
+  const int group = choose(nullptr, model, Device().panel.name, name);
   if (gPanelUi) gPanelUi->RepaintAfterDialog();
   if (group < 0) throw NoDeviceGroupError();
   data::ExecSql(QStringLiteral("INSERT INTO GRUPA_SZCZ (GS_CZYTNIK, GS_NAZWA, GS_GRUPA) VALUES (:P0, :P1, :P2)"),

@@ -59,8 +59,11 @@ struct Scenario {
   int readingMode = 0;
   // What a read of new events (command 16) leaves behind: the events stay
   // new (keep), or they are marked read and not sent by 16 again (mark;
-  // framed: such a slot answers 254).
-  bool markReadEvents = true;
+  // framed: such a slot answers 254). Unset: the framed protocol keeps,
+  // the byte protocol marks.
+  enum class AfterRead { Unset, Keep, Mark } afterRead = AfterRead::Unset;
+  bool MarksFramed() const { return afterRead == AfterRead::Mark; }
+  bool MarksByte() const { return afterRead != AfterRead::Keep; }
   int battery = 37;
   int temperature = 20;
   Bank main;

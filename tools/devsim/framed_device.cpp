@@ -272,11 +272,11 @@ class FramedDevice {
         if (it == s_.events.end()) {
           code = 255;
         } else if (it->second.state == EventSlot::State::Skipped ||
-                   (base == 16 && s_.markReadEvents && markedRead_.count(req.address))) {
+                   (base == 16 && s_.MarksFramed() && markedRead_.count(req.address))) {
           code = 254;
         } else {
           data.assign(it->second.framed.begin(), it->second.framed.end());
-          if (base == 16 && s_.markReadEvents) markedRead_.insert(req.address);
+          if (base == 16 && s_.MarksFramed()) markedRead_.insert(req.address);
         }
         return true;
       }

@@ -333,7 +333,7 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
         std::string v;
         in >> v;
         if (v != "keep" && v != "mark") throw ParseError{"events keep or events mark"};
-        s.markReadEvents = v == "mark";
+        s.afterRead = v == "mark" ? Scenario::AfterRead::Mark : Scenario::AfterRead::Keep;
       } else if (key == "status") {
         std::string b, t;
         in >> b >> t;

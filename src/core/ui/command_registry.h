@@ -22,6 +22,8 @@ enum class MainCommand {
   SystemEventsEditor,  // the description editor on the system-event texts
   ExportDescriptions,  // "&Eksport punktów do pliku"
   ImportDescriptions,  // "Import &domyślnych punktów"
+  ScheduleCheckReport,  // "Raport niezgodności z harmonogramami"
+  LoanCheckReport,      // "Raport z kontroli niewypożyczonych"
 };
 
 using CommandHandler = std::function<void()>;

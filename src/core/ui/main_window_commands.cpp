@@ -19,6 +19,9 @@
 #include "data/activity_log.h"
 #include "core/application.h"
 #include "core/ui/help_viewer.h"
+#include "core/ui/installation_data_dialog.h"
+#include "core/ui/record_deletion_dialog.h"
+#include "data/record_deletion.h"
 #include "core/message_boxes.h"
 #include "platform/db/db_error.h"
 #include "reports/mail_sending.h"
@@ -46,13 +49,15 @@ const char* kLogoSound = "Velmara2.wav";
 void TformMAIN::Ustawienia1Click() {
   if (!RequireAdmin()) return;
   ShowSettingsDialog();
-  if (!CheckDatabaseVersion()) {
+  // The dialog could not reconnect: the program ends, writing nothing of
+  // this run (no settings, no logout in the activity log). The version check
+  // comes after this, since without a connection it could only ask about a
+  // database that is not there.
+  if (FSession.connection.reconnectFailed) {
     core::EndProgram();
     return;
   }
-  // The dialog could not reconnect: the program ends, writing nothing of
-  // this run (no settings, no logout in the activity log).
-  if (FSession.connection.reconnectFailed) {
+  if (!CheckDatabaseVersion()) {
     core::EndProgram();
     return;
   }
@@ -90,13 +95,25 @@ void TformMAIN::Uytkownicy1Click() {
 
 void TformMAIN::Danebazy1Click() {
   if (!RequireAdmin()) return;
-  // Installation data: the dialog; on OK its three texts update KONFIG.
+  QString name, location, company;
+  try {
+    if (AskInstallationData(this, name, location, company)) data::StoreInstallationData({name, location, company});
+  } catch (const platform::db::DbError& e) {
+    core::ShowPlainMessage(this, e.message());
+  }
 }
 
 void TformMAIN::Kasujzdarzenia1Click() {
   if (!RequireAdmin()) return;
-  // Record deletion: the dialog; when it deleted records, operation 6 is
-  // logged and IDS_397 shown.
+  try {
+    if (!DeleteRecordsDialog(this, FSession.user.password)) return;
+  } catch (const platform::db::DbError& e) {
+    // What already ran stays deleted; nothing is logged.
+    core::ShowPlainMessage(this, e.message());
+    return;
+  }
+  LogActivity(data::kOperationDeleteRecords);
+  core::ShowPlainMessage(this, Text("IDS_397"));
 }
 
 void TformMAIN::mnWysylanieodczytowClick() { core::RunCommand(core::MainCommand::MailSettings); }
@@ -223,7 +240,11 @@ void TformMAIN::Aktualnagrupa1Click() {
 
 void TformMAIN::Danebazy2Click() {
   if (!CheckNotRestricted()) return;
-  // Installation data, read only.
+  try {
+    ShowInstallationData(this);
+  } catch (const platform::db::DbError& e) {
+    core::ShowPlainMessage(this, e.message());
+  }
 }
 
 void TformMAIN::Harmonogramyobchodowe1Click() {
@@ -266,8 +287,8 @@ void TformMAIN::Prezentacjagraficzna1Click() {}
 // Shift-change report.
 void TformMAIN::Przegldaniezmianstranikw1Click() {}
 // Schedule-check report.
-void TformMAIN::Raportzgodno1Click() {}
-void TformMAIN::Raportbdwwobchodachwypoyczeniowych1Click() {}
+void TformMAIN::Raportzgodno1Click() { core::RunCommand(core::MainCommand::ScheduleCheckReport); }
+void TformMAIN::Raportbdwwobchodachwypoyczeniowych1Click() { core::RunCommand(core::MainCommand::LoanCheckReport); }
 // Loan reports (the seal report in seal groups).
 void TformMAIN::Raportwypoycze1Click() {}
 void TformMAIN::RapprzekwypClick() {}

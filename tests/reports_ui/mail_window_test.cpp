@@ -230,6 +230,9 @@ TEST_F(MailWindowTest, CancelInTheConnectionWindowHangsUpAndTheSendingFails) {
     if (formPolaczenie->isVisible() && !cancelled) {
       cancelled = true;
       EXPECT_TRUE(formPolaczenie->Button1->isEnabled());
+      // No other command can start meanwhile.
+      EXPECT_TRUE(window->Busy());
+      EXPECT_FALSE(window->mnWysylanieodczytow->isEnabled());
       formPolaczenie->Button1->click();
     }
   });
@@ -239,6 +242,8 @@ TEST_F(MailWindowTest, CancelInTheConnectionWindowHangsUpAndTheSendingFails) {
 
   EXPECT_TRUE(cancelled);
   EXPECT_FALSE(formPolaczenie->isVisible());
+  EXPECT_FALSE(window->Busy());
+  EXPECT_TRUE(window->mnWysylanieodczytow->isEnabled());
   EXPECT_TRUE(nmcli.Calls().contains(QStringLiteral("connection down id Modem")));
   const QStringList texts = windows.Answers().Texts();
   ASSERT_FALSE(texts.isEmpty());

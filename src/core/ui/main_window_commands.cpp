@@ -28,6 +28,7 @@
 #include "core/ui/main_window.h"
 
 #include "data/current_group.h"
+#include "devices/busy.h"
 #include "devices/device_configuration.h"
 #include "devices/device_dialogs.h"
 #include "devices/device_state.h"
@@ -124,10 +125,15 @@ void TformMAIN::mnWysylanieodczytowClick() { core::RunCommand(core::MainCommand:
 void TformMAIN::btnSendClick() {
   QString error;
   bool sent = false;
-  try {
-    sent = reports::SendQueuedFiles(this, &error);
-  } catch (const platform::db::DbError& e) {
-    error = e.message();
+  {
+    // No second command may start while the files go out; the connection
+    // window's Cancel stays usable. The result comes after the busy state.
+    devices::BusyScope busy;
+    try {
+      sent = reports::SendQueuedFiles(this, &error);
+    } catch (const platform::db::DbError& e) {
+      error = e.message();
+    }
   }
   if (sent)
     core::ShowInfo(Text("IDS_525"), this);

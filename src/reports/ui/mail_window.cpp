@@ -16,6 +16,7 @@
 
 #include "core/message_boxes.h"
 #include "core/rights.h"
+#include "devices/busy.h"
 #include "platform/db/db_error.h"
 #include "platform/lang/lang.h"
 #include "platform/ui/message_box.h"
@@ -239,11 +240,14 @@ void TformMail::btnSendNowClick() {
   }
   QString error;
   bool sent = false;
-  try {
-    RebuildQueue();
-    sent = reports::SendQueuedFiles(this, &error);
-  } catch (const platform::db::DbError& e) {
-    error = e.message();
+  {
+    devices::BusyScope busy;  // as the main window's send button
+    try {
+      RebuildQueue();
+      sent = reports::SendQueuedFiles(this, &error);
+    } catch (const platform::db::DbError& e) {
+      error = e.message();
+    }
   }
   if (!sent) {
     core::ShowWarning(Texts().Text(QStringLiteral("IDS_33")) + u'\r' + error, this);

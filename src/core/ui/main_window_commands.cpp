@@ -115,10 +115,6 @@ void TformMAIN::btnSendClick() {
     core::ShowWarning(Text("IDS_526") + u'\r' + error, this);
 }
 
-void TformMAIN::Importzpliku1Click() {
-  // Event import from a CSV file of the export folder.
-}
-
 void TformMAIN::PortOtwarty1Click() {
   // Port layer: close the port when it is open, else open it.
 }

@@ -127,7 +127,7 @@ class ByteDevice {
     std::vector<Body> out;
     int last = -1;
     for (const auto& [slot, e] : s_.events) {
-      if (e.state != EventSlot::State::Record || (onlyNew && s_.MarksRead() && slot <= readMark_)) continue;
+      if (e.state != EventSlot::State::Record || (onlyNew && slot <= readMark_)) continue;
       out.push_back(e.byteForm);
       last = slot;
     }

@@ -58,13 +58,6 @@ struct Scenario {
   Bank bank;  // a collector's second bank
   std::map<int, EventSlot> events;
   std::vector<Fault> faults;
-  // What a read of the new events (command 16) does with the slots it
-  // served: Served serves them again next time, Marked marks them as read
-  // (they answer as empty to later reads of new events; a read of all
-  // events, 17, still serves them). Default: Served on the framed protocol,
-  // Marked on the byte protocol (where a completed read marks its events).
-  enum class Ring { Default, Served, Marked } ring = Ring::Default;
-  bool MarksRead() const { return ring == Ring::Marked || (ring == Ring::Default && !framed); }
 };
 
 // Reads a scenario file; on error returns false with a message naming the line.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
-#include <set>
 #include <string>
 
 #include "devsim.h"
@@ -253,14 +252,12 @@ class FramedDevice {
       case 17: {  // read an event slot
         if (req.address >= s_.eventCapacity) return OutOfRange(why);
         const auto it = s_.events.find(req.address);
-        const bool markedRead = base == 16 && s_.MarksRead() && readSlots_.count(req.address);
-        if (it == s_.events.end() || markedRead) {
+        if (it == s_.events.end()) {
           code = 255;
         } else if (it->second.state == EventSlot::State::Skipped) {
           code = 254;
         } else {
           data.assign(it->second.framed.begin(), it->second.framed.end());
-          if (base == 16 && s_.MarksRead()) readSlots_.insert(req.address);
         }
         return true;
       }
@@ -327,7 +324,6 @@ class FramedDevice {
   Scenario& s_;
   Line& line_;
   int seq_ = 0;
-  std::set<int> readSlots_;  // slots a read of new events served (ring marked)
   std::deque<QueuedReply> queued_;  // replies of slow_reply and those waiting behind them
 };
 

@@ -214,7 +214,7 @@ EventSlot ParseEvent(std::istringstream& in) {
   return e;
 }
 
-// "events FIRST COUNT code C DATE TIME [options] [codes=K]" (or "tag
+// "event_run FIRST COUNT code C DATE TIME [options] [codes=K]" (or "tag
 // SERIAL ..."): COUNT events in the slots from FIRST on (wrapping at the
 // capacity), one minute apart; with codes=K the code runs C, C+1, ...
 // C+K-1 and again.
@@ -385,17 +385,12 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
         std::string n;
         in >> n;
         s.events[ParseInt(n)] = ParseEvent(in);
-      } else if (key == "events") {
+      } else if (key == "event_run") {
         std::string first, count;
         in >> first >> count;
         std::string rest;
         std::getline(in, rest);
         eventRuns.push_back({number, ParseInt(first), ParseInt(count), rest});
-      } else if (key == "ring") {
-        std::string v;
-        in >> v;
-        if (v != "served" && v != "marked") throw ParseError{"ring is served or marked"};
-        s.ring = v == "served" ? Scenario::Ring::Served : Scenario::Ring::Marked;
       } else if (key == "fault") {
         s.faults.push_back(ParseFault(in));
       } else {

@@ -1,5 +1,6 @@
 #include "data/db_tormic.h"
 
+#include "data/config_entries.h"
 #include "data/kinds.h"
 #include "platform/text/text_helpers.h"
 #include "data/current_group.h"
@@ -16,11 +17,7 @@ constexpr int kEventTextLength = 30;
 
 int GroupOrCurrent(int group) { return group == 0 ? GetCurrentGroup() : group; }
 
-QString AreaOfEntry(int entry) {
-  if (entry <= 50) return QStringLiteral("K1");
-  if (entry <= 60) return QStringLiteral("SYS");
-  return QStringLiteral("K2");
-}
+QString AreaOfEntry(int entry) { return AreaTextOfEntry(entry); }
 
 EventInsertFailures& Failures() {
   static EventInsertFailures failures;

@@ -5,13 +5,15 @@
 //    at least 0.5 (rate of storing / rate of inserting);
 //  - read-out: a complete thorough read of 4096 event slots from devsim
 //    pacing its bytes at 57 600 baud, storage included, against the line
-//    time of its exchanges (the bytes of requests, echoes and replies at ten
-//    bits a byte); goal at least 0.8 (line time / read-out time).
+//    time of its exchanges (the echo and the reply of each, at ten bits a
+//    byte); goal at least 0.8 (line time / read-out time).
 //
 //   bench_readout [events]      (default 4096)
 // Runs beside the program (its sql/ and devsim).
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -23,7 +25,14 @@
 #include "data/db_tormic.h"
 #include "data/dm.h"
 #include "data/kinds.h"
+#include "devices/byte_protocol.h"
+#include "devices/device_memory.h"
+#include "devices/device_port.h"
+#include "devices/device_state.h"
+#include "devices/event_readout.h"
 #include "devices/event_storage.h"
+#include "platform/serial/com_port.h"
+#include "platform/ui/message_box.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/script.h"
@@ -84,6 +93,27 @@ devices::TListaZdarzenCzytnika MakeEvents(int count) {
   return events;
 }
 
+constexpr int kBaud = 57600;
+
+// Starts devsim on the scenario; its slave path, or "" when it failed.
+QString StartDevsim(QProcess& process, const QString& programDir, const QString& dir, const QString& scenario) {
+  QFile file(dir + QStringLiteral("/scenario.txt"));
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(scenario.toUtf8());
+  file.close();
+  process.setProgram(programDir + QStringLiteral("devsim"));
+  // Without a log: writing it would slow the device below the line speed.
+  process.setArguments({QStringLiteral("--scenario"), file.fileName()});
+  process.start();
+  QDeadlineTimer deadline(5000);
+  while (!process.canReadLine() && !deadline.hasExpired()) process.waitForReadyRead(100);
+  return QString::fromLocal8Bit(process.readLine()).trimmed();
+}
+
+// One event-slot exchange on the line: the echo of the 8-byte request and
+// the 22-byte reply with its record (request and echo overlap).
+constexpr int kBytesPerEventExchange = 8 + 22;
+
 double Seconds(const std::function<void()>& work) {
   QElapsedTimer timer;
   timer.start();
@@ -107,6 +137,8 @@ int main(int argc, char** argv) {
     core::Session session;
     core::SessionScope installed(session);
     core::SetProgramFolder(programDir);
+    session.settings.options.exportFolder = dir.path();
+    platform::ui::Responder answers;  // no box may wait for a click here
     Tdm module;
     session.settings.database.databaseName = database;
     session.settings.database.password = QStringLiteral("masterkey");
@@ -134,10 +166,48 @@ int main(int argc, char** argv) {
       for (const auto& r : rows) data::InsertEvent(r);
       dm->trDORNIK.CommitRetaining();
     });
+    // A complete thorough read-out of a paced device, storage included.
+    QProcess sim;
+    const QString slave = StartDevsim(sim, programDir, dir.path(),
+                                      QStringLiteral("device recorder\npace on\nbaud %1\ncapacity events %2\n"
+                                                     "event_run 0 %2 code 21 2026-03-01 00:00 codes=50 device=7\n")
+                                          .arg(kBaud)
+                                          .arg(count));
+    if (slave.isEmpty()) {
+      std::fprintf(stderr, "devsim did not start\n");
+      return 1;
+    }
+    platform::serial::ComPort port;
+    port.SetPort(slave);
+    devices::SetByteProtocolPort(&port);
+    session.retryCount = 3;
+    devices::Device().ConnectionType = devices::kConnectionUndetermined;
+    devices::Device().EventCapacity = count;
+    devices::DetectConnectionType(false);
+    dm->trDORNIK.CommitRetaining();
+    int lines = 0;
+    const double readout = Seconds([&] {
+      bool ok = false;
+      int position = 0;
+      const auto read = devices::ReadEventList(ok, true, {}, true, position, {});
+      if (!ok) std::fprintf(stderr, "the read failed after %zu events\n", read.size());
+      const devices::StoredEvents stored = devices::StoreReadEvents(read, kDevice, position, false, nullptr);
+      lines = static_cast<int>(read.size()) - stored.skipped;
+    });
+    devices::CloseDeviceSession();
+    devices::SetByteProtocolPort(nullptr);
+    sim.terminate();
+    sim.waitForFinished(3000);
+    // Every slot holds an event, and the read ends with one more exchange.
+    const double lineSeconds = (count + 1.0) * kBytesPerEventExchange * 10.0 / kBaud;
+
     std::printf("events: %d\n", count);
     std::printf("storing through the event storage: %.3f s\n", storing);
     std::printf("bare inserts of the same rows:     %.3f s\n", inserting);
     std::printf("ratio insert time / storing time:  %.2f (goal >= 0.5)\n", inserting / storing);
+    std::printf("thorough read-out, %d events stored: %.3f s\n", lines, readout);
+    std::printf("line time of its exchanges:        %.3f s\n", lineSeconds);
+    std::printf("ratio line time / read-out time:   %.2f (goal >= 0.8)\n", lineSeconds / readout);
   } catch (const platform::db::DbError& e) {
     std::fprintf(stderr, "database: %s\n", qPrintable(e.message()));
     return 1;

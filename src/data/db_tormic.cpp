@@ -144,7 +144,7 @@ void CopyPointStatuses(int sourceGroup, int targetGroup) {
 }
 
 void CopyPointDescriptions(int sourceVersion, int targetVersion, int sourceGroup,
-                           int targetGroup) {
+                           int targetGroup, platform::db::Transaction* transaction) {
   if (sourceVersion == targetVersion && sourceGroup == targetGroup) return;
   ExecSql(QStringLiteral(
               "insert into info(i_kodkarty,i_nazwakarty,i_llas,i_kasowanie,i_wersja, i_personal, "
@@ -152,7 +152,7 @@ void CopyPointDescriptions(int sourceVersion, int targetVersion, int sourceGroup
               " select i_kodkarty, i_nazwakarty, i_llas, i_kasowanie, :P0, "
               "i_personal, :P1, i_obchodowy, i_inicjujacy, i_harmonogram, "
               "i_incydent, i_wypozyczeniowy from info where i_wersja= :P2 and i_grupa = :P3"),
-          {targetVersion, targetGroup, sourceVersion, sourceGroup});
+          {targetVersion, targetGroup, sourceVersion, sourceGroup}, transaction, transaction == nullptr);
 }
 
 bool GroupExists(int group) {

@@ -27,7 +27,10 @@
 #include "reports/mail_sending.h"
 #include "core/ui/main_window.h"
 
+#include "data/current_group.h"
+#include "devices/device_configuration.h"
 #include "devices/device_dialogs.h"
+#include "devices/device_state.h"
 #include "devices/device_port.h"
 #include "platform/serial/com_port.h"
 #include "core/rights.h"
@@ -176,7 +179,7 @@ void TformMAIN::Datyiczasu1Click() {}
 // Device clock: set.
 void TformMAIN::Ustawieniedatyiczasu1Click() {}
 // Device configuration: read settings or parameters.
-void TformMAIN::Czytaj1Click() {}
+void TformMAIN::Czytaj1Click() { devices::ReadSettingsCommand(); }
 // Settings editor.
 void TformMAIN::Edytuj2Click() {}
 // Device settings: write.
@@ -317,7 +320,12 @@ void TformMAIN::btRAPORT_DClick() {
 // adapted afterwards).
 void TformMAIN::btCZNOWE_DClick() {}
 // Device configuration read: recognise the connected device.
-void TformMAIN::ToolbarButton971Click() {}
+void TformMAIN::ToolbarButton971Click() {
+  Czytaj1Click();
+  const int mode = data::GetCurrentGroupMode();
+  AdaptLoanItems(mode, false);
+  devices::Device().CurrentGroupClass = mode;
+}
 
 // --- View -------------------------------------------------------------------
 

@@ -86,7 +86,7 @@ int NewestEventIndex(const TListaZdarzenCzytnika& events) {
 }
 
 void ReportDeviceNumberMismatch(int configNumber, int deviceNumber, QWidget* owner) {
-  ShowDeviceMessage(QStringLiteral("IDS_3"), u'\r' + Text("IDS_4") + QString::number(configNumber) +
+  ShowDeviceMessage(QStringLiteral("IDS_3"), u'\n' + Text("IDS_4") + QString::number(configNumber) +
                                                  Text("IDS_5") + QString::number(deviceNumber));
   if (Hooks().openDeviceSetup) Hooks().openDeviceSetup(owner, deviceNumber);
 }
@@ -161,9 +161,9 @@ StoredEvents StoreReadEvents(const TListaZdarzenCzytnika& events, int deviceNumb
 
 QString ReadoutResultText(const StoredEvents& stored) {
   QString text = Text("IDS_200");
-  if (stored.newPoints > 0) text += u'\r' + Text("IDS_117") + QString::number(stored.newPoints);
+  if (stored.newPoints > 0) text += u'\n' + Text("IDS_117") + QString::number(stored.newPoints);
   if (stored.insertFailures > 0)
-    text += u'\r' + Text("IDS_6101") + QString::number(stored.insertFailures) + u'\r' + stored.firstInsertError;
+    text += u'\n' + Text("IDS_6101") + QString::number(stored.insertFailures) + u'\n' + stored.firstInsertError;
   return text;
 }
 

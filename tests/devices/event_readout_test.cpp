@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include "core/application.h"
 #include "data/current_group.h"
@@ -41,8 +42,8 @@ class EventReadoutTest : public testsupport::DevsimDeviceTest {
     db_->Exec("insert into grupa_szcz (gs_czytnik, gs_nazwa, gs_grupa, gs_adres) values (:P0, 'R', :P1, 0)",
               {kDevice, kGroup});
     data::SetCurrentGroup(kGroup);
-    core::SetProgramFolder(dir_.path() + u'/');
-    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("EXPORT")));
+    core::SetProgramFolder(folder_.path() + u'/');
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("EXPORT")));
   }
   void TearDown() override {
     module_.reset();
@@ -73,6 +74,7 @@ class EventReadoutTest : public testsupport::DevsimDeviceTest {
   }
   int StoredPosition() { return db_->Value("select gs_adres from grupa_szcz where gs_czytnik = 12").toInt(); }
 
+  QTemporaryDir folder_;  // the program folder, with its EXPORT
   std::unique_ptr<testsupport::TestDatabase> db_;
   std::unique_ptr<Tdm> module_;
 };
@@ -124,7 +126,7 @@ TEST_F(EventReadoutTest, AReadOutThatFailsBeforeItsCommitLeavesThePositionAndThe
   EXPECT_EQ(Rows().size(), 121);
   EXPECT_EQ(StoredPosition(), 120);
   // The events file: one line per stored event, the device's number in its name.
-  QFile file(dir_.filePath("EXPORT/Zdarzenia_12.CSV"));
+  QFile file(folder_.filePath("EXPORT/Zdarzenia_12.CSV"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
   EXPECT_EQ(lines.size(), 122);  // the last line's end leaves one empty piece

@@ -158,18 +158,10 @@ void TformMAIN::Odczytpunktw2Click() {
   UpdateShortcuts();
 }
 
-// Event read-out: new events.
-void TformMAIN::Nowychzapisw1Click() {}
-// Event read-out: all events.
-void TformMAIN::Odczyt1Click() {}
-// Descriptions: read the device's point descriptions.
-void TformMAIN::Opisw1Click() {}
 // Description editor: the working descriptions.
 void TformMAIN::Edycjaopisw1Click() {}
 // Description editor: the system-event texts.
 void TformMAIN::Edycjasystemowych1Click() {}
-// Descriptions: write the point descriptions to the device.
-void TformMAIN::Zapisopisw1Click() {}
 // Description files: export.
 void TformMAIN::Eksportdopliku1Click() {}
 // Description files: import.
@@ -316,9 +308,6 @@ void TformMAIN::btRAPORT_DClick() {
   }
   Przegldaniewgczytnikw1Click();
 }
-// Event read-out from the big tool window (port closed first, loan items
-// adapted afterwards).
-void TformMAIN::btCZNOWE_DClick() {}
 // Device configuration read: recognise the connected device.
 void TformMAIN::ToolbarButton971Click() {
   Czytaj1Click();

@@ -1,4 +1,5 @@
-// The main window's event commands: the import of an events file.
+// The main window's event and description commands: the read-outs, the
+// descriptions to and from the device, and the import of an events file.
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,6 +8,10 @@
 #include "core/rights.h"
 #include "core/ui/main_window.h"
 #include "data/activity_log.h"
+#include "data/current_group.h"
+#include "devices/device_port.h"
+#include "devices/device_state.h"
+#include "devices/readout_commands.h"
 #include "data/events_csv.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/message_box.h"
@@ -42,7 +47,7 @@ void TformMAIN::Importzpliku1Click() {
     result.status = Status::DatabaseError;
     result.detail = e.message();
   }
-  const auto lineText = [&] { return u'\r' + Text(QStringLiteral("IDS_6100")) + QString::number(result.line); };
+  const auto lineText = [&] { return u'\n' + Text(QStringLiteral("IDS_6100")) + QString::number(result.line); };
   switch (result.status) {
     case Status::Imported:
       break;
@@ -62,7 +67,7 @@ void TformMAIN::Importzpliku1Click() {
       core::ShowWarning(Text(QStringLiteral("IDS_545")) + lineText(), this);
       return;
     case Status::DatabaseError:
-      core::ShowWarning(Text(QStringLiteral("IDS_546")) + (result.line > 0 ? lineText() : QString()) + u'\r' +
+      core::ShowWarning(Text(QStringLiteral("IDS_546")) + (result.line > 0 ? lineText() : QString()) + u'\n' +
                             result.detail,
                         this);
       return;
@@ -76,4 +81,23 @@ void TformMAIN::Importzpliku1Click() {
   if (!QFile::remove(path))
     platform::ui::ShowMessage(this, Text(QStringLiteral("IDS_552")), Text(QStringLiteral("IDS_551")),
                               platform::ui::Icon::Information, platform::ui::Buttons::Ok);
+}
+
+void TformMAIN::Nowychzapisw1Click() { devices::ReadNewEventsCommand(this); }
+
+void TformMAIN::Odczyt1Click() { devices::ReadAllEventsCommand(this); }
+
+void TformMAIN::Opisw1Click() { devices::ReadDescriptionsCommand(this); }
+
+void TformMAIN::Zapisopisw1Click() { devices::WriteDescriptionsCommand(this); }
+
+// The read-out of the big tool window: the port closed first, the loan
+// items adapted to the group afterwards, as the recognise button does.
+void TformMAIN::btCZNOWE_DClick() {
+  devices::CloseDeviceSession();
+  devices::Device().ConnectionType = devices::kConnectionUndetermined;
+  Nowychzapisw1Click();
+  const int mode = data::GetCurrentGroupMode();
+  AdaptLoanItems(mode, false);
+  devices::Device().CurrentGroupClass = mode;
 }

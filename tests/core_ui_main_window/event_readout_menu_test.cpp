@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 
 #include "core/settings.h"
 #include "core/ui/main_window.h"
@@ -143,6 +144,63 @@ TEST_F(EventReadoutMenuTest, UnknownTagsOfAnAnyPointsDeviceBecomeNewPointsCounte
   EXPECT_TRUE(answers.Texts().contains(QString::fromUtf8("Transmisja zakończona.\nOdczytano nieznanych punktów: 2")))
       << answers.Texts().join(" | ").toStdString();
   EXPECT_EQ(Value("select count(*) from info where i_grupa = 7 and i_llas = '0102030405AA01'"), "2");
+}
+
+TEST_F(EventReadoutMenuTest, AByteProtocolRecorderWithErasedSlotsAndSealEventsThroughItsGroup) {
+  TformMAIN* window = StartWith(QStringLiteral(
+      "device recorder\nprotocol byte\nentry 80 #5#\\x0D\n"
+      "point 21 0102030405AA21 number=21 name=Brama\npoint 23 raw 0102030405AA23FFFFFF536B61736F77616E7920202020202020202020200000\n"
+      "event 0 code 21 2025-04-02 08:00 device=5\n"
+      "event 1 code 2 2025-04-02 08:05 device=40\n"
+      "event 2 code 21 2025-04-02 08:10 device=5\n"
+      "event 3 code 1 2025-04-02 08:03 device=40\n"));
+  data::ExecSql(QStringLiteral("insert into grupa (grupa_id, g_nazwa, g_tryb) values (9, 'Plomby', 5)"));
+  data::ExecSql(QStringLiteral("insert into grupa_szcz (gs_czytnik, gs_nazwa, gs_grupa) values (40, 'P40', 9)"));
+  data::ExecSql(QStringLiteral("insert into info (i_kodkarty, i_nazwakarty, i_wersja, i_grupa) values (2, 'Zerwanie', 0, 5)"));
+  data::ExecSql(QStringLiteral("insert into info (i_kodkarty, i_nazwakarty, i_wersja, i_grupa) values (1, 'Otwarcie', 0, 5)"));
+  window->Nowychzapisw1->trigger();
+  // The seal's events come last, the last read first; the newest event is
+  // the recorder's, whose group stays current and takes the descriptions.
+  EXPECT_EQ(Rows(), QStringList({"21;Brama;2025-04-02;08:00;5;1", "21;Brama;2025-04-02;08:10;5;1",
+                                 "1;Otwarcie:;2025-04-02;08:03;40;1", "2;Zerwanie:;2025-04-02;08:05;40;1"}))
+      << windows.Answers().Texts().join(" | ").toStdString();
+  // The erased slot (number bytes FF FF) is an empty one (code 0), not a point 16665.
+  EXPECT_EQ(Value("select count(*) from info where i_grupa = 7 and i_kodkarty = 16665"), "0");
+  EXPECT_EQ(Value("select i_kasowanie from info where i_grupa = 7 and i_wersja = 1 and i_kodkarty = 0"), "T");
+}
+
+TEST_F(EventReadoutMenuTest, TheImportTakesTheProgramsOwnFileAndRefusesAMalformedOneWhole) {
+  TformMAIN* window = StartWith(kRecorder);
+  const QString good = folder.AppDir() + "EXPORT/Zdarzenia_5.CSV";
+  const QString bad = folder.AppDir() + "EXPORT/Zdarzenia_6.CSV";
+  QFile out(good);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("0;21;2025-04-02;08:00:00;1;Brama;5;\r\n1;22;2025-04-02;08:10:00;1;" + QByteArray(40, 'n') + ";5;\r\n");
+  out.close();
+  QFile broken(bad);
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("0;21;2025-04-02;08:00:00;1;Brama;5;\r\n0;21;2025-04-02;08:00:00;1;Br;ama;5;\r\n");
+  broken.close();
+  auto& answers = windows.Answers();
+  auto choose = [](const QString& path) {
+    return [path](QDialog* d) {
+      static_cast<QFileDialog*>(d)->selectFile(path);
+      return static_cast<int>(QDialog::Accepted);
+    };
+  };
+  answers.QueueDialog(choose(bad));
+  window->Importzpliku1->trigger();
+  EXPECT_TRUE(Rows().isEmpty());
+  ASSERT_FALSE(answers.Texts().isEmpty());
+  EXPECT_TRUE(answers.Texts().back().endsWith(QString::fromUtf8("Wiersz pliku: 2"))) << answers.Texts().back().toStdString();
+
+  answers.QueueDialog(choose(good));
+  answers.QueueAnswer(platform::ui::Answer::No);  // keep the file
+  window->Importzpliku1->trigger();
+  EXPECT_EQ(Rows(), QStringList({"21;Brama;2025-04-02;08:00;5;0", "22;" + QString(30, u'n') + ";2025-04-02;08:10;5;1"}));
+  EXPECT_EQ(answers.Texts().back(), QString::fromUtf8("Dodano: 2 zdarzeń do bazy danych. Czy skasować plik źródłowy?"));
+  EXPECT_TRUE(QFile::exists(good));
+  EXPECT_EQ(Value("select count(*) from karta where k_import = 1"), "2");
 }
 
 }  // namespace

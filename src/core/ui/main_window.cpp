@@ -74,8 +74,8 @@ class MainWindowGroupUi : public data::GroupUi {
   QString DeviceNumberText() override {
     return formCZYTNIKDANE ? formCZYTNIKDANE->lbNUMER->text() : QString();
   }
-  // The group choice dialog: none yet, so no group is chosen.
-  std::optional<int> ChooseGroup() override { return std::nullopt; }
+  // The group choice dialog, installed by the program block.
+  std::optional<int> ChooseGroup() override { return data::RunGroupChoice(); }
   void UpdateTitle() override { window_->UpdateTitle(); }
 
  private:

@@ -52,13 +52,15 @@ const char* kLogoSound = "Velmara2.wav";
 void TformMAIN::Ustawienia1Click() {
   if (!RequireAdmin()) return;
   ShowSettingsDialog();
-  if (!CheckDatabaseVersion()) {
+  // The dialog could not reconnect: the program ends, writing nothing of
+  // this run (no settings, no logout in the activity log). The version check
+  // comes after this, since without a connection it could only ask about a
+  // database that is not there.
+  if (FSession.connection.reconnectFailed) {
     core::EndProgram();
     return;
   }
-  // The dialog could not reconnect: the program ends, writing nothing of
-  // this run (no settings, no logout in the activity log).
-  if (FSession.connection.reconnectFailed) {
+  if (!CheckDatabaseVersion()) {
     core::EndProgram();
     return;
   }
@@ -159,13 +161,19 @@ void TformMAIN::Odczytpunktw2Click() {
 }
 
 // Description editor: the working descriptions.
-void TformMAIN::Edycjaopisw1Click() {}
+void TformMAIN::Edycjaopisw1Click() {
+  if (!RequireAdmin()) return;
+  core::RunCommand(core::MainCommand::DescriptionEditor);
+}
 // Description editor: the system-event texts.
-void TformMAIN::Edycjasystemowych1Click() {}
+void TformMAIN::Edycjasystemowych1Click() {
+  if (!CheckNotRestricted()) return;
+  core::RunCommand(core::MainCommand::SystemEventsEditor);
+}
 // Description files: export.
-void TformMAIN::Eksportdopliku1Click() {}
+void TformMAIN::Eksportdopliku1Click() { core::RunCommand(core::MainCommand::ExportDescriptions); }
 // Description files: import.
-void TformMAIN::Importdomy1Click() {}
+void TformMAIN::Importdomy1Click() { core::RunCommand(core::MainCommand::ImportDescriptions); }
 // Device clock: read.
 void TformMAIN::Datyiczasu1Click() {}
 // Device clock: set.
@@ -210,7 +218,7 @@ void TformMAIN::OdczytharmonogramwClick() {}
 
 void TformMAIN::Grupy1Click() {
   if (!CheckNotRestricted()) return;
-  // Groups: the device groups window, modal.
+  core::RunCommand(core::MainCommand::DeviceGroups);
 }
 
 void TformMAIN::Aktualnagrupa1Click() {

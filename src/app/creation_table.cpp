@@ -24,6 +24,8 @@
 #include "reports/ui/connection_window.h"
 #include "reports/ui/mail_window.h"
 #include "devices/device_dialogs.h"
+#include "devices/event_readout.h"
+#include "reports/mail_sending.h"
 #include "devices/ui/com_dialog.h"
 #include "devices/ui/device_config_commands.h"
 #include "devices/ui/device_setup_dialog.h"
@@ -110,6 +112,18 @@ void CreateLongLivedWindows(core::Session& session) {
                              [](QWidget*, int number) {
                                if (formKOFIGCZYT) devices::ui::ConfigureDeviceWithNumber(formKOFIGCZYT, number);
                              }});
+  // The read-out's events file goes to the mail queue; a device number that
+  // differs from the configuration's opens the device setup; new points
+  // offer the description editor.
+  devices::ReadoutHooks readout;
+  readout.queueEventsFile = [](const QString& path, QWidget* owner) {
+    return reports::QueueAndSendEventsFile(path, owner);
+  };
+  readout.openDeviceSetup = [](QWidget* owner, int number) {
+    if (const auto& setUp = devices::InstalledDeviceDialogs().setUpDeviceWithNumber) setUp(owner, number);
+  };
+  readout.openDescriptionEditor = [](QWidget*) { core::RunCommand(core::MainCommand::DescriptionEditor); };
+  devices::SetReadoutHooks(readout);
   for (const CreationEntry& entry : CreationTable()) entry.create(session);
 }
 
@@ -117,6 +131,7 @@ void DestroyLongLivedWindows() {
   reports::RemoveReportCommands();
   devices::ui::RemoveDeviceConfigCommands();
   devices::SetDeviceDialogs({});
+  devices::SetReadoutHooks({});
   const auto& table = CreationTable();
   for (auto it = table.rbegin(); it != table.rend(); ++it) it->destroy();
   core::RegisterCommand(core::MainCommand::MailSettings, nullptr);

@@ -312,3 +312,61 @@ TEST_F(PatrolSchedulesWindow, AMalformedFileIsNamedAndLeavesTheGroupAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A guard's evening: a schedule built in the window, three rounds read, and
+// what the checking procedures make of them.
+class PatrolScheduleCheck : public PatrolSchedulesWindow {
+ protected:
+  void Read(int code, int hour, int minute, int indicator = 1) {
+    db().Exec("insert into karta (k_wskaznik, k_kodkarty, k_datazdarzenia, k_czaszdarzenia, k_crcznacznika, "
+              "k_nazwa, k_czytnik, k_import) values (:P0, :P1, :P2, :P3, 1, :P4, 101, 0)",
+              {indicator, code, QDate(2025, 6, 2), QTime(hour, minute), QStringLiteral("Punkt %1").arg(code)});
+  }
+  std::vector<std::string> Check() {
+    std::vector<std::string> out;
+    for (const auto& row : db().Select("select punkt, status, spoznienie from harmonogramy(101, :P0, :P1)",
+                                       {QDateTime(QDate(2025, 6, 2), QTime(0, 0)),
+                                        QDateTime(QDate(2025, 6, 2), QTime(23, 59))}))
+      out.push_back(QStringLiteral("%1 %2 %3")
+                        .arg(row.value(0).toString(), QString::fromLatin1(row.value(1).toByteArray()).trimmed(),
+                             row.value(2).toString())
+                        .toStdString());
+    return out;
+  }
+};
+
+TEST_F(PatrolScheduleCheck, OneRoundOnTimeOneLateAndOneWithAMissedPoint) {
+  db().Exec("insert into grupa_szcz (gs_czytnik, gs_nazwa, gs_grupa, gs_adres) values (101, 'Wartownik', 7, 0)");
+  for (int code : {50, 41, 42, 43})
+    AddPoint(7, data::kStoredVersion, code, QStringLiteral("Punkt %1").arg(code),
+             code == 50 ? QStringLiteral("O") : QString(), code == 50 ? 1 : 0);
+  for (int code : {50, 41, 42, 43})
+    AddPoint(7, data::kWorkingVersion, code, QStringLiteral("Punkt %1").arg(code),
+             code == 50 ? QStringLiteral("O") : QString(), code == 50 ? 1 : 0);
+  schedules::ChangeGroupTolerance(2);
+  Open();
+  // Slot 1: points 41, 42 and 43 five minutes apart.
+  dm->tbHarmonogram_N.Locate("HN_NUMER", 1);
+  QueueHeader(QStringLiteral("Wieczór"));
+  window->btEdytujClick();
+  for (int code : {41, 42, 43}) {
+    window->tbInfoHarmon().Locate("I_KODKARTY", code);
+    QueueElement(QString(), QStringLiteral("5"));
+    window->btnAddPointClick();
+  }
+  ASSERT_EQ(dm->tbHarmonogram_E.RecordCount(), 3);
+
+  // On time; 42 ten minutes late; 42 missed.
+  Read(50, 10, 0, 0), Read(41, 10, 5), Read(42, 10, 10), Read(43, 10, 15), Read(50, 10, 20, 1);
+  Read(50, 11, 0, 0), Read(41, 11, 5), Read(42, 11, 20), Read(43, 11, 25), Read(50, 11, 30, 1);
+  Read(50, 12, 0, 0), Read(41, 12, 5), Read(43, 12, 15), Read(50, 12, 20, 1);
+  // Round 1 correct; round 2 one error, 42 late by ten minutes; round 3 two
+  // errors, 42 missed and 43 read where 42 was due (five minutes after it).
+  EXPECT_EQ(Check(), (std::vector<std::string>{"50 OK 0", "50 0 0",                     //
+                                               "50 1 0", "42 OW 10", "50 0 0",          //
+                                               "50 2 0", "42 P 0", "43 OWZ 5", "50 0 0"}));
+}
+
+}  // namespace

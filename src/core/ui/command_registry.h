@@ -17,6 +17,7 @@ enum class MainCommand {
   MultipleReadingsReport,
   IncidentReport,
   MailSettings,  // the mail settings window ("Wysyłanie odczytów")
+  PatrolSchedules,  // the patrol schedule window ("Harmonogramy obchodowe"), modal
 };
 
 using CommandHandler = std::function<void()>;

@@ -17,7 +17,9 @@ enum class MainCommand {
   MultipleReadingsReport,
   IncidentReport,
   MailSettings,  // the mail settings window ("Wysyłanie odczytów")
-  PatrolSchedules,  // the patrol schedule window ("Harmonogramy obchodowe"), modal
+  ScheduleCheckReport,  // "Raport niezgodności z harmonogramami"
+  LoanCheckReport,      // "Raport z kontroli niewypożyczonych"
+  PatrolSchedules,      // the patrol schedule window ("Harmonogramy obchodowe"), modal
 };
 
 using CommandHandler = std::function<void()>;

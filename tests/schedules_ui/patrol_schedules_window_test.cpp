@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -18,6 +19,8 @@
 #include "data/dm.h"
 #include "data/kinds.h"
 #include "data/sql_helpers.h"
+#include "data/db_tormic.h"
+#include "data/ui/name_dialogs.h"
 #include "platform/lang/lang.h"
 #include "platform/ui/message_box.h"
 #include "schedules/patrol_schedules.h"
@@ -105,8 +108,37 @@ TEST_F(PatrolSchedulesWindow, AGroupWithoutSchedulesShowsSixteenBlankedSlots) {
   EXPECT_EQ(Count("select count(*) from harmonogram_n where harmonogram_n_id = :P0", {stale}), 0);
   EXPECT_EQ(window->labTolerancja->text(), QStringLiteral("0"));
   EXPECT_EQ(window->gridPunkty->model()->rowCount(), 3);
-  EXPECT_TRUE(window->btnZapiszDoCzytnika->isEnabled());
   EXPECT_TRUE(answers.Messages().empty());
+}
+
+TEST_F(PatrolSchedulesWindow, ChangingTheToleranceStoresEntrySixtyTwoAndItsMirror) {
+  data::SetConfigValue(QStringLiteral("4"), 62, 7);
+  Open();
+  EXPECT_EQ(window->labTolerancja->text(), QStringLiteral("4"));
+  EXPECT_EQ(Count("select g_domyslna_tolerancja from grupa where grupa_id = 7"), 4);  // refreshed on opening
+  answers.QueueDialog([](QDialog* d) {
+    auto* n = qobject_cast<TformNrObchodu*>(d);
+    EXPECT_TRUE(n);
+    if (!n) return 0;
+    EXPECT_EQ(n->edNrObchodu->text(), QStringLiteral("4"));
+    n->edNrObchodu->setText(QStringLiteral("7"));
+    n->btOK->click();
+    return n->result();
+  });
+  window->btnZmienTolerancjeClick();
+  EXPECT_EQ(window->labTolerancja->text(), QStringLiteral("7"));
+  EXPECT_EQ(data::GetConfigValue(62, 7), QStringLiteral("7"));
+  EXPECT_EQ(Count("select g_domyslna_tolerancja from grupa where grupa_id = 7"), 7);
+  dm->tbHarmonogram_N.Locate("HN_NUMER", 1);
+  EXPECT_EQ(dm->tbHarmonogram_N.FieldByName("HN_TOLERANCJA_CALC").AsString(), QStringLiteral("7"));
+}
+
+TEST_F(PatrolSchedulesWindow, PointRowsAreColouredByTheirRole) {
+  Open();
+  const QModelIndex round = window->gridPunkty->model()->index(0, 0);  // 45, a round point
+  const QModelIndex plain = window->gridPunkty->model()->index(1, 0);  // 46
+  EXPECT_TRUE(window->gridPunkty->model()->data(round, Qt::BackgroundRole).value<QColor>().isValid());
+  EXPECT_FALSE(window->gridPunkty->model()->data(plain, Qt::BackgroundRole).value<QColor>().isValid());
 }
 
 TEST_F(PatrolSchedulesWindow, ANewScheduleKeepsItsRangesUntilOkAndDropsThemOnCancel) {

@@ -19,7 +19,12 @@ enum class MainCommand {
   MailSettings,  // the mail settings window ("Wysyłanie odczytów")
   ScheduleCheckReport,  // "Raport niezgodności z harmonogramami"
   LoanCheckReport,      // "Raport z kontroli niewypożyczonych"
-  PatrolSchedules,      // the patrol schedule window ("Harmonogramy obchodowe"), modal
+  DeviceGroups,  // the groups window ("Grupy rejestratorów w bazie")
+  DescriptionEditor,   // the description editor on the working descriptions
+  SystemEventsEditor,  // the description editor on the system-event texts
+  ExportDescriptions,  // "&Eksport punktów do pliku"
+  ImportDescriptions,  // "Import &domyślnych punktów"
+  PatrolSchedules,     // the patrol schedule window ("Harmonogramy obchodowe"), modal
 };
 
 using CommandHandler = std::function<void()>;

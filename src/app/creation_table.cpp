@@ -24,6 +24,8 @@
 #include "reports/ui/connection_window.h"
 #include "reports/ui/mail_window.h"
 #include "devices/device_dialogs.h"
+#include "devices/event_readout.h"
+#include "reports/mail_sending.h"
 #include "devices/ui/com_dialog.h"
 #include "devices/ui/read_method_dialog.h"
 #include "devices/ui/set_clock_dialog.h"
@@ -114,12 +116,20 @@ void CreateLongLivedWindows(core::Session& session) {
                              [](QWidget* owner) { return ShowReadMethodDialog(owner); },
                              [](QWidget* owner, int kind) { return ShowWarningDialog(owner, kind); },
                              ChooseDeviceGroup});
+  // The read-out's events file goes to the mail queue. The device setup and
+  // the description editor are installed by their own windows.
+  devices::ReadoutHooks readout = devices::InstalledReadoutHooks();
+  readout.queueEventsFile = [](const QString& path, QWidget* owner) {
+    return reports::QueueAndSendEventsFile(path, owner);
+  };
+  devices::SetReadoutHooks(readout);
   for (const CreationEntry& entry : CreationTable()) entry.create(session);
 }
 
 void DestroyLongLivedWindows() {
   reports::RemoveReportCommands();
   devices::SetDeviceDialogs({});
+  devices::SetReadoutHooks({});
   const auto& table = CreationTable();
   for (auto it = table.rbegin(); it != table.rend(); ++it) it->destroy();
   core::RegisterCommand(core::MainCommand::MailSettings, nullptr);

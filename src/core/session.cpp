@@ -1,5 +1,7 @@
 #include "core/session.h"
 
+#include "core/application.h"
+
 namespace core {
 
 namespace {
@@ -9,6 +11,14 @@ Session* installed = nullptr;
 Session* ProgramSession() { return installed; }
 
 void SetProgramSession(Session* session) { installed = session; }
+
+QString ExportFolder() {
+  QString folder = installed && !installed->settings.options.exportFolder.isEmpty()
+                       ? installed->settings.options.exportFolder
+                       : DefaultExportFolder(ProgramFolder());
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder;
+}
 
 SessionScope::SessionScope(Session& session) : previous_(installed) { installed = &session; }
 

@@ -45,6 +45,10 @@ struct Session {
 Session* ProgramSession();
 void SetProgramSession(Session* session);
 
+// The export folder of the settings in force (the program folder's EXPORT
+// when none is set or no session is installed), with a trailing "/".
+QString ExportFolder();
+
 // Installs a session for the life of this object (and puts back the one
 // before it).
 class SessionScope {

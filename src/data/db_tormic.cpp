@@ -34,23 +34,25 @@ int ReaderAddress(int deviceNumber) {
   return ok ? position : 0;
 }
 
-void SetReaderAddress(int deviceNumber, int position) {
+void SetReaderAddress(int deviceNumber, int position, platform::db::Transaction* transaction) {
   ExecSql(QStringLiteral("UPDATE GRUPA_SZCZ SET GS_ADRES =:P0 WHERE GS_CZYTNIK = :P1"),
-          {position, deviceNumber});
+          {position, deviceNumber}, transaction, transaction == nullptr);
 }
 
 void InsertPointDescription(int code, int version, int group, const QString& name,
                             const QString& tagSerial, const QString& erase,
                             const QString& personal, const QString& round,
                             const QString& initiating, const QString& incident,
-                            const QString& loan, int schedule) {
+                            const QString& loan, int schedule,
+                            platform::db::Transaction* transaction) {
   ExecSql(QStringLiteral(
               "INSERT INTO INFO (I_KODKARTY, I_NAZWAKARTY, I_LLAS, I_KASOWANIE, I_WERSJA, "
               "I_PERSONAL, I_GRUPA, I_OBCHODOWY, I_HARMONOGRAM, I_INICJUJACY, I_INCYDENT, "
               "I_WYPOZYCZENIOWY) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, "
               ":P10, :P11)"),
           {code, name, tagSerial, erase, version, personal, group, round, schedule, initiating,
-           incident, loan});
+           incident, loan},
+          transaction, transaction == nullptr);
 }
 
 bool InsertEvent(const EventRecord& event) {

@@ -26,15 +26,20 @@ namespace data {
 
 // The stored read position GS_ADRES of a device; 0 when the device is in no
 // group or the value is no number.
+// With a transaction the position is written in it and not committed (the
+// read-out commits it with its rows); without one it is committed at once.
 int ReaderAddress(int deviceNumber);
-void SetReaderAddress(int deviceNumber, int position);
+void SetReaderAddress(int deviceNumber, int position,
+                      platform::db::Transaction* transaction = nullptr);
 
-// One INFO row, committed. Flags are "T" or "N".
+// One INFO row, committed; with a transaction written in it, not committed.
+// Flags are "T" or "N".
 void InsertPointDescription(int code, int version, int group, const QString& name,
                             const QString& tagSerial, const QString& erase,
                             const QString& personal, const QString& round,
                             const QString& initiating, const QString& incident,
-                            const QString& loan, int schedule);
+                            const QString& loan, int schedule,
+                            platform::db::Transaction* transaction = nullptr);
 
 // One event of a device (columns of KARTA). The text is cut to 30 characters.
 struct EventRecord {

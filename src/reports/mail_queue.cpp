@@ -33,14 +33,7 @@ QStringList QueuedFileNames() {
   return names;
 }
 
-QString ExportFolder() {
-  const core::Session* session = core::ProgramSession();
-  QString folder = session && !session->settings.options.exportFolder.isEmpty()
-                       ? session->settings.options.exportFolder
-                       : core::DefaultExportFolder(core::ProgramFolder());
-  if (!folder.endsWith(u'/')) folder += u'/';
-  return folder;
-}
+QString ExportFolder() { return core::ExportFolder(); }
 
 bool IsPlainFileName(const QString& name) {
   if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QLatin1String("..")))

@@ -1,5 +1,6 @@
 #include "reports/template_names.h"
 
+#include "core/localized_file_name.h"
 #include "data/current_group.h"
 #include "data/kinds.h"
 #include "platform/lang/lang.h"
@@ -25,29 +26,14 @@ QString Text(const char* base) { return LocalizedFileName(QString::fromLatin1(ba
 bool SealMode() { return sealMode; }
 void SetSealMode(bool on) { sealMode = on; }
 
-QString LanguageSuffix(platform::lang::Language language) {
-  using platform::lang::Language;
-  switch (language) {
-    case Language::Polish:
-      return {};
-    case Language::German:
-      return QStringLiteral("_ge");
-    case Language::English:
-      return QStringLiteral("_en");
-    case Language::Russian:
-      return QStringLiteral("_ru");
-    case Language::Italian:
-      return QStringLiteral("_it");
-  }
-  return {};
-}
+QString LanguageSuffix(platform::lang::Language language) { return core::LanguageSuffix(language); }
 
 QString LocalizedFileName(const QString& base, const QString& extension, platform::lang::Language language) {
-  return base + LanguageSuffix(language) + u'.' + extension;
+  return core::LocalizedFileName(base, extension, language);
 }
 
 QString LocalizedFileName(const QString& base, const QString& extension) {
-  return LocalizedFileName(base, extension, platform::lang::Dispatcher::Instance().ActiveLanguage());
+  return core::LocalizedFileName(base, extension);
 }
 
 QString EventsFullTemplateName() { return Template("zd_pelny", sealMode); }

@@ -1,4 +1,5 @@
 // The scenario file (format: README.md).
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -213,6 +214,46 @@ EventSlot ParseEvent(std::istringstream& in) {
   return e;
 }
 
+// "event_run FIRST COUNT code C DATE TIME [options] [codes=K]" (or "tag
+// SERIAL ..."): COUNT events in the slots from FIRST on (wrapping at the
+// capacity), one minute apart; with codes=K the code runs C, C+1, ...
+// C+K-1 and again.
+void ExpandEventRun(Scenario& s, int first, int count, const std::string& spec) {
+  std::istringstream in(spec);
+  std::string form, what, date, time;
+  in >> form >> what >> date >> time;
+  if (form != "code" && form != "tag") throw ParseError{"a run of events is of codes or tags"};
+  if (count < 0 || first < 0) throw ParseError{"a run of events needs a first slot and a count"};
+  int y, mo, d, h, mi;
+  ParseDate(date, time, y, mo, d, h, mi, nullptr);
+  std::string options, word;
+  int cycle = 1;
+  while (in >> word) {
+    if (word.rfind("codes=", 0) == 0) cycle = ParseInt(word.substr(6));
+    else options += " " + word;
+  }
+  if (cycle < 1) throw ParseError{"codes= is at least 1"};
+  std::tm start{};
+  start.tm_year = y - 1900;
+  start.tm_mon = mo - 1;
+  start.tm_mday = d;
+  start.tm_hour = h;
+  start.tm_min = mi;
+  const time_t t0 = timegm(&start);
+  const int code = form == "code" ? ParseInt(what) : 0;
+  for (int i = 0; i < count; ++i) {
+    const time_t t = t0 + 60 * static_cast<time_t>(i);
+    std::tm at{};
+    gmtime_r(&t, &at);
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d", at.tm_year + 1900, at.tm_mon + 1, at.tm_mday,
+                  at.tm_hour, at.tm_min);
+    const std::string c = form == "code" ? std::to_string(code + i % cycle) : what;
+    std::istringstream one(form + " " + c + " " + stamp + options);
+    s.events[(first + i) % s.eventCapacity] = ParseEvent(one);
+  }
+}
+
 const char* kFaultKinds[] = {"no_reply",     "late_reply",   "slow_reply", "split_reply", "bad_checksum",
                              "wrong_address", "only_number0", "silence",    "wrong_final", "short_reply"};
 
@@ -253,6 +294,12 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
   bool capacitySet = false;
   // Point lines depend on the protocol: read them after everything else.
   std::vector<std::pair<int, std::string>> pointLines;
+  // Runs of events need the capacity, which may come later in the file.
+  struct EventRun {
+    int line, first, count;
+    std::string spec;
+  };
+  std::vector<EventRun> eventRuns;
   try {
     while (std::getline(file, raw)) {
       ++number;
@@ -343,6 +390,12 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
         std::string n;
         in >> n;
         s.events[ParseInt(n)] = ParseEvent(in);
+      } else if (key == "event_run") {
+        std::string first, count;
+        in >> first >> count;
+        std::string rest;
+        std::getline(in, rest);
+        eventRuns.push_back({number, ParseInt(first), ParseInt(count), rest});
       } else if (key == "fault") {
         s.faults.push_back(ParseFault(in));
       } else {
@@ -366,11 +419,15 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
       std::istringstream pin(rest);
       bank->points[slot] = ParsePoint(pin, rest, s.framed);
     }
+    if (!capacitySet && s.device == "collector") s.eventCapacity = 65536;
+    for (const EventRun& run : eventRuns) {
+      number = run.line;
+      ExpandEventRun(s, run.first, run.count, run.spec);
+    }
   } catch (const ParseError& e) {
     error = path + ":" + std::to_string(number) + ": " + e.text;
     return false;
   }
-  if (!capacitySet && s.device == "collector") s.eventCapacity = 65536;
   DefaultModel(s);
   return true;
 }

@@ -135,10 +135,6 @@ void TformMAIN::btnSendClick() {
     core::ShowWarning(Text("IDS_526") + u'\r' + error, this);
 }
 
-void TformMAIN::Importzpliku1Click() {
-  // Event import from a CSV file of the export folder.
-}
-
 void TformMAIN::PortOtwarty1Click() {
   // Port layer: close the port when it is open, else open it.
 }
@@ -164,12 +160,6 @@ void TformMAIN::Odczytpunktw2Click() {
   UpdateShortcuts();
 }
 
-// Event read-out: new events.
-void TformMAIN::Nowychzapisw1Click() {}
-// Event read-out: all events.
-void TformMAIN::Odczyt1Click() {}
-// Descriptions: read the device's point descriptions.
-void TformMAIN::Opisw1Click() {}
 // Description editor: the working descriptions.
 void TformMAIN::Edycjaopisw1Click() {
   if (!RequireAdmin()) return;
@@ -180,8 +170,6 @@ void TformMAIN::Edycjasystemowych1Click() {
   if (!CheckNotRestricted()) return;
   core::RunCommand(core::MainCommand::SystemEventsEditor);
 }
-// Descriptions: write the point descriptions to the device.
-void TformMAIN::Zapisopisw1Click() {}
 // Description files: export.
 void TformMAIN::Eksportdopliku1Click() { core::RunCommand(core::MainCommand::ExportDescriptions); }
 // Description files: import.
@@ -328,9 +316,6 @@ void TformMAIN::btRAPORT_DClick() {
   }
   Przegldaniewgczytnikw1Click();
 }
-// Event read-out from the big tool window (port closed first, loan items
-// adapted afterwards).
-void TformMAIN::btCZNOWE_DClick() {}
 // Device configuration read: recognise the connected device.
 void TformMAIN::ToolbarButton971Click() {
   Czytaj1Click();

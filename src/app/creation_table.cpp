@@ -33,6 +33,9 @@
 #include "devices/ui/set_clock_dialog.h"
 #include "devices/ui/transfer_notice.h"
 #include "devices/ui/warning_dialog.h"
+#include "schedules/ui/element_dialog.h"
+#include "schedules/ui/header_dialog.h"
+#include "schedules/ui/patrol_schedules_window.h"
 
 namespace app {
 
@@ -79,6 +82,12 @@ const std::vector<CreationEntry>& CreationTable() {
        [] { Free(formKTGRUPA); }},
       {16, "TformKOMUNIKAT", "formKOMUNIKAT", [](core::Session&) { formKOMUNIKAT = new TformKOMUNIKAT(formMAIN); },
        [] { Free(formKOMUNIKAT); }},
+      {17, "TformHarmonogramy", "formHarmonogramy",
+       [](core::Session&) { formHarmonogramy = new TformHarmonogramy(formMAIN); }, [] { Free(formHarmonogramy); }},
+      {18, "TformHarmoNaglowek", "formHarmoNaglowek",
+       [](core::Session&) { formHarmoNaglowek = new TformHarmoNaglowek(formMAIN); }, [] { Free(formHarmoNaglowek); }},
+      {19, "TformHarmoElem", "formHarmoElem", [](core::Session&) { formHarmoElem = new TformHarmoElem(formMAIN); },
+       [] { Free(formHarmoElem); }},
       {20, "TformPolaczenie", "formPolaczenie", [](core::Session&) { formPolaczenie = new TformPolaczenie(formMAIN); },
        [] { Free(formPolaczenie); }},
       {21, "TCommon", "Common", [](core::Session&) { Common = new TCommon; }, [] { Free(Common); }},
@@ -104,6 +113,9 @@ void CreateLongLivedWindows(core::Session& session) {
     return group == -1 ? std::nullopt : std::optional<int>(group);
   });
   devices::ui::InstallDeviceConfigCommands();
+  core::RegisterCommand(core::MainCommand::PatrolSchedules, [] {
+    if (formHarmonogramy) formHarmonogramy->ShowModal();
+  });
   // The device dialogs that the main window's commands open.
   devices::SetDeviceDialogs({[](QWidget* owner, QString& name) { return SelectComPort(owner, name); },
                              [](QWidget* owner) { return ShowReadMethodDialog(owner); },
@@ -141,6 +153,7 @@ void DestroyLongLivedWindows() {
   core::RegisterCommand(core::MainCommand::ExportDescriptions, nullptr);
   core::RegisterCommand(core::MainCommand::ImportDescriptions, nullptr);
   data::SetGroupChoice(nullptr);
+  core::RegisterCommand(core::MainCommand::PatrolSchedules, nullptr);
 }
 
 }  // namespace app

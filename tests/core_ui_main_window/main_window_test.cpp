@@ -374,7 +374,7 @@ TEST_F(MainWindowTest, WeekdayNames) {
 TEST_F(MainWindowTest, ShellCommandsOfLaterWindowsShowNothingYet) {
   TformMAIN* window = windows.Create();
   window->FSession.user.rights = "AKS";
-  for (QAction* item : {window->Harmonogramyobchodowe1})
+  for (QAction* item : {window->Harmonogramygodzinowe2, window->Harmonogramywypoyczeniowe2})
     item->trigger();
   EXPECT_TRUE(windows.Answers().Messages().empty());
   EXPECT_EQ(windows.Answers().DialogCount(), 0);

@@ -34,6 +34,7 @@ enum class MainCommand {
   SetUpRecorder,          // device setup of a recorder or seal
   SetUpAdapter,
   SetUpCollector,
+  PatrolSchedules,     // the patrol schedule window ("Harmonogramy obchodowe"), modal
 };
 
 using CommandHandler = std::function<void()>;

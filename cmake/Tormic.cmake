@@ -141,21 +141,14 @@ function(tormic_tests)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set(environment QT_QPA_PLATFORM=offscreen TORMIC_BIN_DIR=${TORMIC_BIN_DIR} TORMIC_SOURCE_DIR=${CMAKE_SOURCE_DIR}
                   ${ARG_ENVIRONMENT})
-  if(TORMIC_SANITIZE OR TORMIC_FUZZ)
-    list(APPEND environment ${TORMIC_SANITIZER_ENVIRONMENT})
-  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
-# Sanitizer reports fail the test that caused them (and the programs it
-# starts, which inherit the settings). The leak checker stays off: its
-# thread tracer crashes at the exit of processes that ran the database
-# engine's threads, so leaks are checked by the memcheck runs instead
-# (tormic_memcheck_test ... LEAKS). Run by hand with detect_leaks=1, the
-# libraries' own leaks are suppressed in tests/support/lsan.supp.
+# The fuzz targets' sanitizer settings (the test executables carry theirs in
+# tests/support/test_main.cpp): a report fails the run, and leaks of the
+# libraries they use are suppressed in tests/support/lsan.supp.
 set(TORMIC_SANITIZER_ENVIRONMENT
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-  "ASAN_OPTIONS=detect_leaks=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
 
 # tormic_memcheck_test(<name> <test target> <gtest filter> [LEAKS])

@@ -175,12 +175,13 @@ bool WriteConfigurationList(TListaKonfiguracjiCzytnika* list, const Progress& pr
   return true;
 }
 
-void ReadConfigEntry(int entry, QByteArray& text) {
-  if (entry < 1 || entry > kEntryCount) return;
+bool ReadConfigEntry(int entry, QByteArray& text) {
+  if (entry < 1 || entry > kEntryCount) return false;
   TKonfiguracjaCzytnika buffer;
-  if (!ReadBlocks(cmd::kReadConfigBlock, 3 * entry - 3, 3, buffer.buffer.data())) return;
+  if (!ReadBlocks(cmd::kReadConfigBlock, 3 * entry - 3, 3, buffer.buffer.data())) return false;
   const QByteArray read = buffer.Text();
   text = Mazovia() ? platform::text::MazoviaToCp1250(read) : read;
+  return true;
 }
 
 std::array<quint8, TKonfiguracjaCzytnika::kSize> ConfigEntryBuffer(const QByteArray& text) {
@@ -209,7 +210,7 @@ void ReadDeviceTolerance(QString& text) {
   if (!DetectWhenUndetermined() || Device().ConnectionType != kConnectionFramed) return;
   OpenDeviceSession();
   QByteArray entry;
-  ReadConfigEntry(kToleranceEntry, entry);
+  if (!ReadConfigEntry(kToleranceEntry, entry)) return;
   text = entry.isEmpty() ? QStringLiteral("0") : QString::number(static_cast<quint8>(entry[0]));
 }
 

@@ -49,8 +49,9 @@ TListaKonfiguracjiCzytnika ReadConfigurationList(bool& ok, const Progress& progr
 // items' buffers hold the converted texts afterwards.
 bool WriteConfigurationList(TListaKonfiguracjiCzytnika* list, const Progress& progress, bool settingsArea, bool bank);
 
-// Framed only, the device port open. text unchanged when the read fails.
-void ReadConfigEntry(int entry, QByteArray& text);
+// Framed only, the device port open. False, and text unchanged, when the
+// read fails.
+bool ReadConfigEntry(int entry, QByteArray& text);
 // Settings-area item k (entry 61 + k); "\x" escapes removed first.
 bool WriteConfigEntry(int k, const QByteArray& text);
 // The 100-byte buffer WriteConfigEntry sends the first 96 bytes of.
@@ -59,7 +60,8 @@ std::array<quint8, TKonfiguracjaCzytnika::kSize> ConfigEntryBuffer(const QByteAr
 // Entry 62 holds the tolerance as one character whose code is the number
 // (the device defines it so): read gives the decimal code of the first
 // character ("0" for an empty entry), write puts the number back as one
-// character. Entry 64 holds the random-schedule text as it stands.
+// character. Entry 64 holds the random-schedule text as it stands. The
+// reads leave text unchanged when they fail.
 void ReadDeviceTolerance(QString& text);
 bool WriteDeviceTolerance(const QString& text);
 void ReadDeviceRandomSchedules(QByteArray& text);

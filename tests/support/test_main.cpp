@@ -28,7 +28,23 @@ class MissingTextKeys : public ::testing::Environment {
 
 }  // namespace
 
+#ifdef TORMIC_SANITIZE
+// Under the sanitizers a report fails the test, and so does one of the
+// programs a test starts (they inherit the environment set in main). The
+// leak checker stays off: its thread tracer crashes at the exit of processes
+// that ran the database engine's threads; leaks are checked by the memcheck
+// runs of the normal build instead.
+constexpr const char* kUbsanOptions = "print_stacktrace=1:halt_on_error=1";
+constexpr const char* kAsanOptions = "detect_leaks=0";
+extern "C" const char* __ubsan_default_options() { return kUbsanOptions; }
+extern "C" const char* __asan_default_options() { return kAsanOptions; }
+#endif
+
 int main(int argc, char** argv) {
+#ifdef TORMIC_SANITIZE
+  setenv("UBSAN_OPTIONS", kUbsanOptions, 0);
+  setenv("ASAN_OPTIONS", kAsanOptions, 0);
+#endif
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -10,6 +10,7 @@
 #include "core/ui/settings_dialog.h"
 #include "core/ui/user_edit_dialog.h"
 #include "data/dm.h"
+#include "data/ui/group_choice_dialog.h"
 #include "reports/ui/event_criteria_dialog.h"
 #include "reports/ui/event_list_window.h"
 #include "reports/ui/event_reports.h"
@@ -51,6 +52,8 @@ const std::vector<CreationEntry>& CreationTable() {
        [] { Free(formCZYTNIKDANE); }},
       {10, "TformUSTAWCZAS", "formUSTAWCZAS", [](core::Session&) { formUSTAWCZAS = new TformUSTAWCZAS(formMAIN); },
        [] { Free(formUSTAWCZAS); }},
+      {14, "TformWYBIERZGRUPE", "formWYBIERZGRUPE",
+       [](core::Session&) { formWYBIERZGRUPE = new TformWYBIERZGRUPE(formMAIN); }, [] { Free(formWYBIERZGRUPE); }},
       {16, "TformKOMUNIKAT", "formKOMUNIKAT", [](core::Session&) { formKOMUNIKAT = new TformKOMUNIKAT(formMAIN); },
        [] { Free(formKOMUNIKAT); }},
       {20, "TformPolaczenie", "formPolaczenie", [](core::Session&) { formPolaczenie = new TformPolaczenie(formMAIN); },
@@ -68,7 +71,8 @@ void CreateLongLivedWindows(core::Session& session) {
   // The device dialogs that the main window's commands open.
   devices::SetDeviceDialogs({[](QWidget* owner, QString& name) { return SelectComPort(owner, name); },
                              [](QWidget* owner) { return ShowReadMethodDialog(owner); },
-                             [](QWidget* owner, int kind) { return ShowWarningDialog(owner, kind); }});
+                             [](QWidget* owner, int kind) { return ShowWarningDialog(owner, kind); },
+                             ChooseDeviceGroup});
   for (const CreationEntry& entry : CreationTable()) entry.create(session);
 }
 

@@ -1,5 +1,6 @@
 #include "data/db_tormic.h"
 
+#include "data/config_entries.h"
 #include "data/kinds.h"
 #include "platform/text/text_helpers.h"
 #include "data/current_group.h"
@@ -16,11 +17,7 @@ constexpr int kEventTextLength = 30;
 
 int GroupOrCurrent(int group) { return group == 0 ? GetCurrentGroup() : group; }
 
-QString AreaOfEntry(int entry) {
-  if (entry <= 50) return QStringLiteral("K1");
-  if (entry <= 60) return QStringLiteral("SYS");
-  return QStringLiteral("K2");
-}
+QString AreaOfEntry(int entry) { return AreaTextOfEntry(entry); }
 
 EventInsertFailures& Failures() {
   static EventInsertFailures failures;
@@ -145,7 +142,7 @@ void CopyPointStatuses(int sourceGroup, int targetGroup) {
 }
 
 void CopyPointDescriptions(int sourceVersion, int targetVersion, int sourceGroup,
-                           int targetGroup) {
+                           int targetGroup, platform::db::Transaction* transaction) {
   if (sourceVersion == targetVersion && sourceGroup == targetGroup) return;
   ExecSql(QStringLiteral(
               "insert into info(i_kodkarty,i_nazwakarty,i_llas,i_kasowanie,i_wersja, i_personal, "
@@ -153,7 +150,7 @@ void CopyPointDescriptions(int sourceVersion, int targetVersion, int sourceGroup
               " select i_kodkarty, i_nazwakarty, i_llas, i_kasowanie, :P0, "
               "i_personal, :P1, i_obchodowy, i_inicjujacy, i_harmonogram, "
               "i_incydent, i_wypozyczeniowy from info where i_wersja= :P2 and i_grupa = :P3"),
-          {targetVersion, targetGroup, sourceVersion, sourceGroup});
+          {targetVersion, targetGroup, sourceVersion, sourceGroup}, transaction, transaction == nullptr);
 }
 
 bool GroupExists(int group) {

@@ -18,6 +18,10 @@
 #include <QString>
 #include <QTime>
 
+namespace platform::db {
+class Transaction;
+}
+
 namespace data {
 
 // The stored read position GS_ADRES of a device; 0 when the device is in no
@@ -72,9 +76,10 @@ void MoveConfigToGroup(int sourceGroup, int targetGroup);
 void CopyConfigToGroup(int sourceGroup, int targetGroup);
 void CopyPointStatuses(int sourceGroup, int targetGroup);
 // Copies the descriptions of one version and group as another version and
-// group (nothing when both are equal); the source rows stay.
+// group (nothing when both are equal); the source rows stay. Given a
+// transaction, the copy runs in it without a commit of its own.
 void CopyPointDescriptions(int sourceVersion, int targetVersion, int sourceGroup,
-                           int targetGroup);
+                           int targetGroup, platform::db::Transaction* transaction = nullptr);
 
 bool GroupExists(int group);
 // G_NAZWA, "" when there is no such group.

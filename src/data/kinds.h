@@ -35,3 +35,13 @@ inline constexpr int kWorkingVersion = 999;
 inline constexpr int kLastSystemEventCode = 20;
 
 }  // namespace data
+
+namespace data {
+
+// A group id that names a row of GRUPA. Ids at or below 0 (the staging and
+// template groups, the "[niewybrana]" entries of a group choice) mean "no
+// group" wherever a group is chosen: nothing is ever written under them as
+// a chosen group.
+inline constexpr bool IsGroupId(int id) { return id > 0; }
+
+}  // namespace data

@@ -60,12 +60,6 @@ void EntryToDevice(TKonfiguracjaCzytnika& entry) {
   std::copy(text.begin(), text.end(), entry.buffer.begin());
 }
 
-bool DetectWhenUndetermined() {
-  DeviceState& d = Device();
-  if (d.ConnectionType == kConnectionUndetermined) d.ConnectionType = DetectConnectionType(true);
-  return d.ConnectionType == kConnectionByte || d.ConnectionType == kConnectionFramed;
-}
-
 // The random-schedule entry detects unless a protocol is known already (a
 // type of 0, before any detection, detects too).
 bool DetectUnlessKnown() {

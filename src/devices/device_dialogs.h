@@ -19,6 +19,11 @@ struct DeviceDialogs {
   // True when Yes was pressed; kind 0 before reading all events, 1 before
   // writing point descriptions.
   std::function<bool(QWidget* owner, int kind)> warning;
+  // The device-group choice for a device in no group (name field disabled):
+  // the id of the group selected when it closed, however it closed (-1 when
+  // no group of the model's kind is listed); deviceName := the trimmed name.
+  std::function<int(QWidget* owner, const QString& modelId, const QString& presetName, QString& deviceName)>
+      chooseDeviceGroup;
 };
 
 void SetDeviceDialogs(DeviceDialogs dialogs);

@@ -166,6 +166,12 @@ int DetectConnectionType(bool checkClock) {
   return type;
 }
 
+bool DetectWhenUndetermined() {
+  DeviceState& d = Device();
+  if (d.ConnectionType == kConnectionUndetermined) d.ConnectionType = DetectConnectionType(true);
+  return d.ConnectionType == kConnectionByte || d.ConnectionType == kConnectionFramed;
+}
+
 void OpenDeviceSession() {
   DeviceState& d = Device();
   if (d.portOpen) return;

@@ -33,6 +33,10 @@ int DetectConnectionType(bool checkClock);
 // agree within settingMinutes (settingMinutes 0: no check at all).
 std::optional<QString> ClockWarningText(const TDeviceClock& device, const QDateTime& now, int settingMinutes);
 
+// Detects the connection type (with the clock check) when it is -1; true
+// when it is then the byte or the framed protocol.
+bool DetectWhenUndetermined();
+
 // Opens the device port unless it is open, detecting the connection first
 // when its type is -1. Throws platform::serial::SerialError.
 void OpenDeviceSession();

@@ -31,7 +31,19 @@ struct DeviceState {
 
   // The device last identified (read-out, configuration read), and the
   // program-wide capacities used while it has none.
+  // FDeviceKind: the model file's kind (1 adapter, 2 recorder, 3 collector,
+  // 4 seal); 0 before the first configuration read.
   int FDeviceKind = 0;
+  // Reading mode the device reported: 0 programmed points, 1 known points
+  // normally and unknown ones as a code, 2 any points; -1 not available
+  // (always on the byte protocol).
+  int FReadingMode = -1;
+  // 0 before any configuration read, 1 after a failed one (fallback
+  // capacities in force), 2 after a successful one.
+  int FConfigState = 0;
+  // Model id of the last device read: the first four characters of entry 51
+  // as read (not trimmed).
+  QString DeviceModelId;
   int FPointCapacity = 0;
   int FEventCapacity = 0;
   int PointCapacity = 511;

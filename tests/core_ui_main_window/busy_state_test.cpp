@@ -55,6 +55,8 @@ TEST_F(BusyStateTest, AShortcutDuringATransferDoesNothing) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   testsupport::DevsimProcess sim;
   ASSERT_TRUE(sim.Start(QStringLiteral("device recorder\n"))) << sim.ErrorText().toStdString();
+  // The first display opened the fixture's port; the transfer goes to devsim.
+  devices::CloseDeviceSession();
   window->ComPort->SetPort(sim.SlavePath());
   devices::Device().ConnectionType = devices::kConnectionUndetermined;
 

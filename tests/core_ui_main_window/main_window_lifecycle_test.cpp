@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -17,9 +18,18 @@
 #include "core/ui/main_window.h"
 #include "platform/ini/ini_file.h"
 #include "platform/lang/lang.h"
+#include "core/settings.h"
+#include "platform/registry/registry.h"
+#include "devices/device_state.h"
+#include "devices/device_port.h"
 #include "support/main_window_fixture.h"
 
 namespace {
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class MainWindowLifecycleTest : public ::testing::Test {
  protected:
@@ -105,7 +115,8 @@ TEST_F(MainWindowLifecycleTest, ClosingWritesTheSettingsAndTheNextStartReadsThem
   EXPECT_EQ(ini.ReadString("BAZY", "User", ""), "SYSDBA");
   EXPECT_FALSE(ini.ReadString("BAZY", "Pass", "").isEmpty());
   EXPECT_NE(ini.ReadString("BAZY", "Pass", ""), "quillbend");  // enciphered
-  EXPECT_EQ(platform::ini::IniFile(folder.RegistryFile()).ReadString("Software\\Dornik\\ComPort", "Port", ""), "COM1");
+  EXPECT_EQ(platform::ini::IniFile(folder.RegistryFile()).ReadString("Software\\Dornik\\ComPort", "Port", ""),
+            windows.HeldPortName());
 
   windows.Destroy();
   TformMAIN* next = windows.CreateAndShow();
@@ -172,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowLifecycleTest, EndingTheProgramLeavesNoUsableWindowAndWritesNothing) {
   TformMAIN* window = windows.CreateAndShow();
+  const QByteArray registry = FileBytes(folder.RegistryFile());
   QTimer::singleShot(0, [] { core::EndProgram(); });
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_TRUE(core::ProgramEnding());
@@ -179,7 +191,7 @@ TEST_F(MainWindowLifecycleTest, EndingTheProgramLeavesNoUsableWindowAndWritesNot
   EXPECT_FALSE(window->isEnabled());
   EXPECT_FALSE(formCZYTNIKDANE->isVisible());
   EXPECT_FALSE(folder.Exists("harvex2.ini"));
-  EXPECT_FALSE(QFileInfo::exists(folder.RegistryFile()));
+  EXPECT_EQ(FileBytes(folder.RegistryFile()), registry);
 }
 
 TEST_F(MainWindowLifecycleTest, EndingTheProgramFromAModalDialogLeavesEveryLoop) {
@@ -198,3 +210,27 @@ TEST_F(MainWindowLifecycleTest, EndingTheProgramFromAModalDialogLeavesEveryLoop)
 }
 
 }  // namespace
+
+// The first display opens the device port; one that cannot be opened is
+// reported in the window's two texts and the start goes on with it closed.
+TEST_F(MainWindowLifecycleTest, FirstDisplayOpensTheDevicePort) {
+  TformMAIN* window = windows.CreateAndShow();
+  EXPECT_TRUE(devices::Device().portOpen);
+  EXPECT_EQ(window->PanelText(0), windows.HeldPortName() + window->Text(QStringLiteral("IDS_63")));
+  EXPECT_TRUE(windows.Answers().Messages().empty());
+  devices::CloseDeviceSession();
+}
+
+TEST_F(MainWindowLifecycleTest, APortThatDoesNotOpenIsReportedAndTheStartGoesOn) {
+  platform::registry::Registry registry;
+  registry.WriteString(QString::fromLatin1(core::kPortRegistryKey), QStringLiteral("Port"),
+                       folder.Path(QStringLiteral("no-such-port")));
+  ASSERT_TRUE(registry.Save());
+  TformMAIN* window = windows.CreateAndShow();
+  EXPECT_FALSE(devices::Device().portOpen);
+  ASSERT_EQ(windows.Answers().Messages().size(), 1u);
+  EXPECT_EQ(windows.Answers().Messages()[0].text,
+            window->Text(QStringLiteral("IDS_58")) + QStringLiteral("\n\n") + window->Text(QStringLiteral("IDS_59")));
+  EXPECT_TRUE(window->isEnabled());
+  EXPECT_NE(window->FSession.user.id, 0);  // the start went on past the login
+}

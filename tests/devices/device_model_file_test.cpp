@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "devices/device_configuration.h"
+#include "devices/device_state.h"
 #include "platform/ini/ini_file.h"
 
 using namespace devices;
@@ -133,4 +135,16 @@ TEST_F(ModelFile, ValuesOutOfRangeTakeTheDefault) {
     const platform::ini::IniFile ini(Path());
     EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QString::fromLatin1(c.key), {}), QString::number(c.expected));
   }
+}
+
+TEST_F(ModelFile, ModelGroupFromIniReadsTheKindOfTheProgramsModelFile) {
+  Write("[10A0]\r\ngrupa=1\r\n[err]\r\ngrupa=4\r\n");
+  const QString saved = devices::Device().modelFilePath;
+  devices::Device().modelFilePath = Path();
+  EXPECT_EQ(devices::ModelGroupFromIni(QStringLiteral("10A0")), 1);
+  EXPECT_EQ(devices::ModelGroupFromIni(QString()), 4);  // section [err]
+  EXPECT_EQ(devices::ModelGroupFromIni(QStringLiteral("10C0")), 2);
+  devices::Device().modelFilePath = dir_.filePath(QStringLiteral("missing/czytniki.ini"));
+  EXPECT_EQ(devices::ModelGroupFromIni(QStringLiteral("10A0")), 2);
+  devices::Device().modelFilePath = saved;
 }

@@ -69,6 +69,20 @@ TEST(ProgramTemplates, EveryEventTemplateExistsInEveryLanguageAndLoads) {
   }
 }
 
+TEST(ProgramTemplates, EveryScheduleCheckTemplateExistsInEveryLanguageAndLoads) {
+  const QString dir = test_support::ProgramFolder::BuildProgramDir();
+  for (const char* base : {"harmon", "harmonWypoz", "harmon_PLOMBA", "harmonWypoz_PLOMBA"}) {
+    for (const char* suffix : {"", "_ge", "_en", "_ru", "_it"}) {
+      const QString path = dir + base + suffix + ".fr3";
+      ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+      platform::report::ReportEngine engine;
+      QString error;
+      EXPECT_TRUE(engine.LoadFromFile(path, &error)) << path.toStdString() << ": " << error.toStdString();
+      EXPECT_FALSE(engine.Template().masters.empty()) << path.toStdString();
+    }
+  }
+}
+
 TEST(ProgramTemplates, AMissingFieldOrFunctionGivesAClearMessage) {
   platform::report::MemoryTable events({"K_NAZWA"});
   events.AppendRow({"Brama"});

@@ -11,7 +11,9 @@
 #include "core/ui/main_window.h"
 #include "core/settings.h"
 #include "platform/lang/lang.h"
+#include "platform/registry/registry.h"
 #include "support/data_module_fixture.h"
+#include "support/devsim_process.h"
 #include "support/program_windows.h"
 
 namespace test_support {
@@ -45,6 +47,14 @@ TformMAIN* MainWindowFixture::Create() {
   // database in the program folder.
   testsupport::PlaceSchemaDatabase(core::DefaultLocalDatabase(core::ProgramFolder()));
   testsupport::AddStartupAdministrator(core::DefaultLocalDatabase(core::ProgramFolder()), core::ProgramFolder());
+  platform::registry::Registry registry;
+  const QString key = QString::fromLatin1(core::kPortRegistryKey);
+  if (!registry.ValueExists(key, QStringLiteral("Port"))) {
+    port_ = std::make_unique<testsupport::PtyPair>();
+    registry.WriteString(key, QStringLiteral("Port"), port_->SlavePath());
+    QString error;
+    if (!registry.Save(&error)) ADD_FAILURE() << "the test port was not stored: " << error.toStdString();
+  }
   app::CreateLongLivedWindows(session_);
   created_ = true;
   return formMAIN;
@@ -58,6 +68,8 @@ TformMAIN* MainWindowFixture::CreateAndShow() {
       << "the first display did not run";
   return window;
 }
+
+QString MainWindowFixture::HeldPortName() const { return port_ ? port_->SlavePath() : QString(); }
 
 void MainWindowFixture::Destroy() {
   if (!created_) return;

@@ -131,7 +131,7 @@ class ByteDevice {
       out.push_back(e.byteForm);
       last = slot;
     }
-    if (onlyNew && last >= 0) onReadDone_ = [this, last] { readMark_ = last; };
+    if (onlyNew && last >= 0 && s_.markReadEvents) onReadDone_ = [this, last] { readMark_ = last; };
     SendRecords(out);
   }
 

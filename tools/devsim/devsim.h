@@ -52,6 +52,10 @@ struct Scenario {
   int eventCapacity = 4096;
   Clock clock;
   int readingMode = 0;
+  // What a read of new events (command 16) leaves behind: the events stay
+  // new (keep), or they are marked read and not sent by 16 again (mark;
+  // framed: such a slot answers 254).
+  bool markReadEvents = true;
   int battery = 37;
   int temperature = 20;
   Bank main;

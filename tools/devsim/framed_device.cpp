@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <set>
 #include <string>
 
 #include "devsim.h"
@@ -224,6 +225,20 @@ class FramedDevice {
         line_.Log("STORE point " + std::to_string(req.address) + " " + Hex(req.data));
         return true;
       }
+      case 7: {  // device setup: number, initialise flag, reading mode
+        if (req.address != 0) return OutOfRange(why);
+        if (req.data.size() != 16) return Malformed(why);
+        const int number = req.data[2] * 256 + req.data[3];
+        s_.readingMode = req.data[5];
+        const std::string text = "#" + std::to_string(number) + "#\r";
+        s_.main.entries[80] = EntryBytes(Bytes(text.begin(), text.end()));
+        if (req.data[4] == 0xFF) {
+          s_.events.clear();
+          markedRead_.clear();
+        }
+        line_.Log("STORE setup " + Hex(req.data));
+        return true;
+      }
       case 8: {  // set the clock
         if (req.data.size() != 7) return Malformed(why);
         auto& c = s_.clock;
@@ -254,10 +269,12 @@ class FramedDevice {
         const auto it = s_.events.find(req.address);
         if (it == s_.events.end()) {
           code = 255;
-        } else if (it->second.state == EventSlot::State::Skipped) {
+        } else if (it->second.state == EventSlot::State::Skipped ||
+                   (base == 16 && s_.markReadEvents && markedRead_.count(req.address))) {
           code = 254;
         } else {
           data.assign(it->second.framed.begin(), it->second.framed.end());
+          if (base == 16 && s_.markReadEvents) markedRead_.insert(req.address);
         }
         return true;
       }
@@ -324,7 +341,8 @@ class FramedDevice {
   Scenario& s_;
   Line& line_;
   int seq_ = 0;
-  std::deque<QueuedReply> queued_;  // replies of slow_reply and those waiting behind them
+  std::deque<QueuedReply> queued_;
+  std::set<int> markedRead_;  // event slots read by command 16 (events mark)  // replies of slow_reply and those waiting behind them
 };
 
 }  // namespace

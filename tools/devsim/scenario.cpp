@@ -300,6 +300,11 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
         std::string v;
         in >> v;
         s.readingMode = ParseInt(v);
+      } else if (key == "events") {
+        std::string v;
+        in >> v;
+        if (v != "keep" && v != "mark") throw ParseError{"events keep or events mark"};
+        s.markReadEvents = v == "mark";
       } else if (key == "status") {
         std::string b, t;
         in >> b >> t;

@@ -17,6 +17,8 @@ enum class MainCommand {
   MultipleReadingsReport,
   IncidentReport,
   MailSettings,  // the mail settings window ("Wysyłanie odczytów")
+  ScheduleCheckReport,  // "Raport niezgodności z harmonogramami"
+  LoanCheckReport,      // "Raport z kontroli niewypożyczonych"
 };
 
 using CommandHandler = std::function<void()>;

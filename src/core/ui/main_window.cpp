@@ -351,10 +351,8 @@ void TformMAIN::HandPortToByteProtocol() {
   devices::SetByteProtocolPort(ComPort.get());
   devices::Device().modelFilePath = ProgramFile(QString::fromLatin1(devices::kDeviceModelFileName));
 }
-// Schema version: check and offer the upgrade.
-bool TformMAIN::CheckDatabaseVersion() { return true; }
 // Port layer: open the device port; throws when it cannot be opened.
-void TformMAIN::OpenDevicePort() {}
+void TformMAIN::OpenDevicePort() { devices::OpenDeviceSession(); }
 // Descriptions: rebuild the working copy of the current group.
 bool TformMAIN::PrepareWorkingDescriptions() { return true; }
 // Descriptions: delete the staged descriptions of group -999.

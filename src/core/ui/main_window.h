@@ -495,6 +495,7 @@ class TformMAIN : public QMainWindow {
   QString CurrentGroupName();               // data module: G_NAZWA of the current group
   void HandPortToByteProtocol();            // byte protocol: takes the window's serial port
   bool CheckDatabaseVersion();              // schema version: check and offer the upgrade
+  bool RunUpgradeScript(QString& error);    // schema version: upgrade 1 to 2 (main_window_version.cpp)
   void OpenDevicePort();                    // port layer: open the device port (throws on failure)
   bool PrepareWorkingDescriptions();        // descriptions: working copy of the current group
   void DeleteTempDescriptions();            // descriptions: clear staging group -999

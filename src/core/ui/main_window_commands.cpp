@@ -19,6 +19,9 @@
 #include "data/activity_log.h"
 #include "core/application.h"
 #include "core/ui/help_viewer.h"
+#include "core/ui/installation_data_dialog.h"
+#include "core/ui/record_deletion_dialog.h"
+#include "data/record_deletion.h"
 #include "core/message_boxes.h"
 #include "platform/db/db_error.h"
 #include "reports/mail_sending.h"
@@ -90,13 +93,25 @@ void TformMAIN::Uytkownicy1Click() {
 
 void TformMAIN::Danebazy1Click() {
   if (!RequireAdmin()) return;
-  // Installation data: the dialog; on OK its three texts update KONFIG.
+  QString name, location, company;
+  try {
+    if (AskInstallationData(this, name, location, company)) data::StoreInstallationData({name, location, company});
+  } catch (const platform::db::DbError& e) {
+    core::ShowPlainMessage(this, e.message());
+  }
 }
 
 void TformMAIN::Kasujzdarzenia1Click() {
   if (!RequireAdmin()) return;
-  // Record deletion: the dialog; when it deleted records, operation 6 is
-  // logged and IDS_397 shown.
+  try {
+    if (!DeleteRecordsDialog(this, FSession.user.password)) return;
+  } catch (const platform::db::DbError& e) {
+    // What already ran stays deleted; nothing is logged.
+    core::ShowPlainMessage(this, e.message());
+    return;
+  }
+  LogActivity(data::kOperationDeleteRecords);
+  core::ShowPlainMessage(this, Text("IDS_397"));
 }
 
 void TformMAIN::mnWysylanieodczytowClick() { core::RunCommand(core::MainCommand::MailSettings); }
@@ -217,7 +232,11 @@ void TformMAIN::Aktualnagrupa1Click() {
 
 void TformMAIN::Danebazy2Click() {
   if (!CheckNotRestricted()) return;
-  // Installation data, read only.
+  try {
+    ShowInstallationData(this);
+  } catch (const platform::db::DbError& e) {
+    core::ShowPlainMessage(this, e.message());
+  }
 }
 
 void TformMAIN::Harmonogramyobchodowe1Click() {
@@ -260,8 +279,8 @@ void TformMAIN::Prezentacjagraficzna1Click() {}
 // Shift-change report.
 void TformMAIN::Przegldaniezmianstranikw1Click() {}
 // Schedule-check report.
-void TformMAIN::Raportzgodno1Click() {}
-void TformMAIN::Raportbdwwobchodachwypoyczeniowych1Click() {}
+void TformMAIN::Raportzgodno1Click() { core::RunCommand(core::MainCommand::ScheduleCheckReport); }
+void TformMAIN::Raportbdwwobchodachwypoyczeniowych1Click() { core::RunCommand(core::MainCommand::LoanCheckReport); }
 // Loan reports (the seal report in seal groups).
 void TformMAIN::Raportwypoycze1Click() {}
 void TformMAIN::RapprzekwypClick() {}

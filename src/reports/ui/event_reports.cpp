@@ -13,6 +13,7 @@
 #include "reports/template_names.h"
 #include "reports/ui/event_criteria_dialog.h"
 #include "reports/ui/event_list_window.h"
+#include "reports/ui/schedule_check_window.h"
 
 namespace reports {
 
@@ -56,11 +57,15 @@ void InstallReportCommands() {
   });
   for (const auto& [command, report] : kEventCommands)
     core::RegisterCommand(command, [report] { RunEventReport(report); });
+  core::RegisterCommand(core::MainCommand::ScheduleCheckReport, [] { RunScheduleCheckReport(false); });
+  core::RegisterCommand(core::MainCommand::LoanCheckReport, [] { RunScheduleCheckReport(true); });
 }
 
 void RemoveReportCommands() {
   core::RegisterCommand(core::MainCommand::RegisterReportFunctions, {});
   for (const auto& entry : kEventCommands) core::RegisterCommand(entry.first, {});
+  core::RegisterCommand(core::MainCommand::ScheduleCheckReport, {});
+  core::RegisterCommand(core::MainCommand::LoanCheckReport, {});
 }
 
 }  // namespace reports

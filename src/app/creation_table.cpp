@@ -16,6 +16,8 @@
 #include "reports/ui/event_reports.h"
 #include "reports/ui/connection_window.h"
 #include "reports/ui/mail_window.h"
+#include "schedules/ui/hourly_schedules_window.h"
+#include "schedules/ui/loan_schedules_window.h"
 #include "devices/device_dialogs.h"
 #include "devices/ui/com_dialog.h"
 #include "devices/ui/read_method_dialog.h"
@@ -68,6 +70,10 @@ void CreateLongLivedWindows(core::Session& session) {
   // command registry; they are in place before it is first shown.
   reports::InstallReportCommands();
   core::RegisterCommand(core::MainCommand::MailSettings, [] { ShowMailSettings(formMAIN); });
+  core::RegisterCommand(core::MainCommand::HourlySchedules,
+                        [] { schedules::ui::ShowHourlySchedules(formMAIN); });
+  core::RegisterCommand(core::MainCommand::LoanSchedules,
+                        [] { schedules::ui::ShowLoanSchedules(formMAIN); });
   // The device dialogs that the main window's commands open.
   devices::SetDeviceDialogs({[](QWidget* owner, QString& name) { return SelectComPort(owner, name); },
                              [](QWidget* owner) { return ShowReadMethodDialog(owner); },
@@ -82,6 +88,8 @@ void DestroyLongLivedWindows() {
   const auto& table = CreationTable();
   for (auto it = table.rbegin(); it != table.rend(); ++it) it->destroy();
   core::RegisterCommand(core::MainCommand::MailSettings, nullptr);
+  core::RegisterCommand(core::MainCommand::HourlySchedules, nullptr);
+  core::RegisterCommand(core::MainCommand::LoanSchedules, nullptr);
 }
 
 }  // namespace app

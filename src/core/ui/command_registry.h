@@ -19,6 +19,8 @@ enum class MainCommand {
   MailSettings,  // the mail settings window ("Wysyłanie odczytów")
   ScheduleCheckReport,  // "Raport niezgodności z harmonogramami"
   LoanCheckReport,      // "Raport z kontroli niewypożyczonych"
+  HourlySchedules,  // the hourly schedules window ("Harmonogramy godzinowe")
+  LoanSchedules,    // the loan schedules window ("Harmonogramy wypożyczeniowe")
 };
 
 using CommandHandler = std::function<void()>;

@@ -24,6 +24,9 @@
 #include "devices/ui/set_clock_dialog.h"
 #include "devices/ui/transfer_notice.h"
 #include "devices/ui/warning_dialog.h"
+#include "schedules/ui/element_dialog.h"
+#include "schedules/ui/header_dialog.h"
+#include "schedules/ui/patrol_schedules_window.h"
 
 namespace app {
 
@@ -58,6 +61,12 @@ const std::vector<CreationEntry>& CreationTable() {
        [](core::Session&) { formWYBIERZGRUPE = new TformWYBIERZGRUPE(formMAIN); }, [] { Free(formWYBIERZGRUPE); }},
       {16, "TformKOMUNIKAT", "formKOMUNIKAT", [](core::Session&) { formKOMUNIKAT = new TformKOMUNIKAT(formMAIN); },
        [] { Free(formKOMUNIKAT); }},
+      {17, "TformHarmonogramy", "formHarmonogramy",
+       [](core::Session&) { formHarmonogramy = new TformHarmonogramy(formMAIN); }, [] { Free(formHarmonogramy); }},
+      {18, "TformHarmoNaglowek", "formHarmoNaglowek",
+       [](core::Session&) { formHarmoNaglowek = new TformHarmoNaglowek(formMAIN); }, [] { Free(formHarmoNaglowek); }},
+      {19, "TformHarmoElem", "formHarmoElem", [](core::Session&) { formHarmoElem = new TformHarmoElem(formMAIN); },
+       [] { Free(formHarmoElem); }},
       {20, "TformPolaczenie", "formPolaczenie", [](core::Session&) { formPolaczenie = new TformPolaczenie(formMAIN); },
        [] { Free(formPolaczenie); }},
       {21, "TCommon", "Common", [](core::Session&) { Common = new TCommon; }, [] { Free(Common); }},
@@ -70,6 +79,9 @@ void CreateLongLivedWindows(core::Session& session) {
   // command registry; they are in place before it is first shown.
   reports::InstallReportCommands();
   core::RegisterCommand(core::MainCommand::MailSettings, [] { ShowMailSettings(formMAIN); });
+  core::RegisterCommand(core::MainCommand::PatrolSchedules, [] {
+    if (formHarmonogramy) formHarmonogramy->ShowModal();
+  });
   core::RegisterCommand(core::MainCommand::HourlySchedules,
                         [] { schedules::ui::ShowHourlySchedules(formMAIN); });
   core::RegisterCommand(core::MainCommand::LoanSchedules,
@@ -88,6 +100,7 @@ void DestroyLongLivedWindows() {
   const auto& table = CreationTable();
   for (auto it = table.rbegin(); it != table.rend(); ++it) it->destroy();
   core::RegisterCommand(core::MainCommand::MailSettings, nullptr);
+  core::RegisterCommand(core::MainCommand::PatrolSchedules, nullptr);
   core::RegisterCommand(core::MainCommand::HourlySchedules, nullptr);
   core::RegisterCommand(core::MainCommand::LoanSchedules, nullptr);
 }

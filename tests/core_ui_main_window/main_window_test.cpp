@@ -373,7 +373,7 @@ TEST_F(MainWindowTest, ShellCommandsOfLaterWindowsShowNothingYet) {
   TformMAIN* window = windows.Create();
   window->FSession.user.rights = "AKS";
   for (QAction* item : {window->Danebazy1, window->Kasujzdarzenia1, window->Grupy1, window->Aktualnagrupa1,
-                        window->Danebazy2, window->Harmonogramyobchodowe1, window->Nowychzapisw1})
+                        window->Danebazy2, window->Nowychzapisw1})
     item->trigger();
   EXPECT_TRUE(windows.Answers().Messages().empty());
   EXPECT_EQ(windows.Answers().DialogCount(), 0);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -18,6 +19,8 @@
 #include "data/dm.h"
 #include "data/kinds.h"
 #include "data/sql_helpers.h"
+#include "data/db_tormic.h"
+#include "data/ui/name_dialogs.h"
 #include "platform/lang/lang.h"
 #include "platform/ui/message_box.h"
 #include "schedules/patrol_schedules.h"
@@ -105,8 +108,37 @@ TEST_F(PatrolSchedulesWindow, AGroupWithoutSchedulesShowsSixteenBlankedSlots) {
   EXPECT_EQ(Count("select count(*) from harmonogram_n where harmonogram_n_id = :P0", {stale}), 0);
   EXPECT_EQ(window->labTolerancja->text(), QStringLiteral("0"));
   EXPECT_EQ(window->gridPunkty->model()->rowCount(), 3);
-  EXPECT_TRUE(window->btnZapiszDoCzytnika->isEnabled());
   EXPECT_TRUE(answers.Messages().empty());
+}
+
+TEST_F(PatrolSchedulesWindow, ChangingTheToleranceStoresEntrySixtyTwoAndItsMirror) {
+  data::SetConfigValue(QStringLiteral("4"), 62, 7);
+  Open();
+  EXPECT_EQ(window->labTolerancja->text(), QStringLiteral("4"));
+  EXPECT_EQ(Count("select g_domyslna_tolerancja from grupa where grupa_id = 7"), 4);  // refreshed on opening
+  answers.QueueDialog([](QDialog* d) {
+    auto* n = qobject_cast<TformNrObchodu*>(d);
+    EXPECT_TRUE(n);
+    if (!n) return 0;
+    EXPECT_EQ(n->edNrObchodu->text(), QStringLiteral("4"));
+    n->edNrObchodu->setText(QStringLiteral("7"));
+    n->btOK->click();
+    return n->result();
+  });
+  window->btnZmienTolerancjeClick();
+  EXPECT_EQ(window->labTolerancja->text(), QStringLiteral("7"));
+  EXPECT_EQ(data::GetConfigValue(62, 7), QStringLiteral("7"));
+  EXPECT_EQ(Count("select g_domyslna_tolerancja from grupa where grupa_id = 7"), 7);
+  dm->tbHarmonogram_N.Locate("HN_NUMER", 1);
+  EXPECT_EQ(dm->tbHarmonogram_N.FieldByName("HN_TOLERANCJA_CALC").AsString(), QStringLiteral("7"));
+}
+
+TEST_F(PatrolSchedulesWindow, PointRowsAreColouredByTheirRole) {
+  Open();
+  const QModelIndex round = window->gridPunkty->model()->index(0, 0);  // 45, a round point
+  const QModelIndex plain = window->gridPunkty->model()->index(1, 0);  // 46
+  EXPECT_TRUE(window->gridPunkty->model()->data(round, Qt::BackgroundRole).value<QColor>().isValid());
+  EXPECT_FALSE(window->gridPunkty->model()->data(plain, Qt::BackgroundRole).value<QColor>().isValid());
 }
 
 TEST_F(PatrolSchedulesWindow, ANewScheduleKeepsItsRangesUntilOkAndDropsThemOnCancel) {
@@ -309,6 +341,64 @@ TEST_F(PatrolSchedulesWindow, AMalformedFileIsNamedAndLeavesTheGroupAsItWas) {
   EXPECT_EQ(answers.Messages().back().text, WindowText("IDS_153"));
   EXPECT_FALSE(window->ImportSchedules(completed, dir.filePath("none.csv")));
   EXPECT_EQ(answers.Messages().back().text, WindowText("IDS_149"));
+}
+
+}  // namespace
+
+namespace {
+
+// A guard's evening: a schedule built in the window, three rounds read, and
+// what the checking procedures make of them.
+class PatrolScheduleCheck : public PatrolSchedulesWindow {
+ protected:
+  void Read(int code, int hour, int minute, int indicator = 1) {
+    db().Exec("insert into karta (k_wskaznik, k_kodkarty, k_datazdarzenia, k_czaszdarzenia, k_crcznacznika, "
+              "k_nazwa, k_czytnik, k_import) values (:P0, :P1, :P2, :P3, 1, :P4, 101, 0)",
+              {indicator, code, QDate(2025, 6, 2), QTime(hour, minute), QStringLiteral("Punkt %1").arg(code)});
+  }
+  std::vector<std::string> Check() {
+    std::vector<std::string> out;
+    for (const auto& row : db().Select("select punkt, status, spoznienie from harmonogramy(101, :P0, :P1)",
+                                       {QDateTime(QDate(2025, 6, 2), QTime(0, 0)),
+                                        QDateTime(QDate(2025, 6, 2), QTime(23, 59))}))
+      out.push_back(QStringLiteral("%1 %2 %3")
+                        .arg(row.value(0).toString(), QString::fromLatin1(row.value(1).toByteArray()).trimmed(),
+                             row.value(2).toString())
+                        .toStdString());
+    return out;
+  }
+};
+
+TEST_F(PatrolScheduleCheck, OneRoundOnTimeOneLateAndOneWithAMissedPoint) {
+  db().Exec("insert into grupa_szcz (gs_czytnik, gs_nazwa, gs_grupa, gs_adres) values (101, 'Wartownik', 7, 0)");
+  for (int code : {50, 41, 42, 43})
+    AddPoint(7, data::kStoredVersion, code, QStringLiteral("Punkt %1").arg(code),
+             code == 50 ? QStringLiteral("O") : QString(), code == 50 ? 1 : 0);
+  for (int code : {50, 41, 42, 43})
+    AddPoint(7, data::kWorkingVersion, code, QStringLiteral("Punkt %1").arg(code),
+             code == 50 ? QStringLiteral("O") : QString(), code == 50 ? 1 : 0);
+  schedules::ChangeGroupTolerance(2);
+  Open();
+  // Slot 1: points 41, 42 and 43 five minutes apart.
+  dm->tbHarmonogram_N.Locate("HN_NUMER", 1);
+  QueueHeader(QStringLiteral("Wieczór"));
+  window->btEdytujClick();
+  for (int code : {41, 42, 43}) {
+    window->tbInfoHarmon().Locate("I_KODKARTY", code);
+    QueueElement(QString(), QStringLiteral("5"));
+    window->btnAddPointClick();
+  }
+  ASSERT_EQ(dm->tbHarmonogram_E.RecordCount(), 3);
+
+  // On time; 42 ten minutes late; 42 missed.
+  Read(50, 10, 0, 0), Read(41, 10, 5), Read(42, 10, 10), Read(43, 10, 15), Read(50, 10, 20, 1);
+  Read(50, 11, 0, 0), Read(41, 11, 5), Read(42, 11, 20), Read(43, 11, 25), Read(50, 11, 30, 1);
+  Read(50, 12, 0, 0), Read(41, 12, 5), Read(43, 12, 15), Read(50, 12, 20, 1);
+  // Round 1 correct; round 2 one error, 42 late by ten minutes; round 3 two
+  // errors, 42 missed and 43 read where 42 was due (five minutes after it).
+  EXPECT_EQ(Check(), (std::vector<std::string>{"50 OK 0", "50 0 0",                     //
+                                               "50 1 0", "42 OW 10", "50 0 0",          //
+                                               "50 2 0", "42 P 0", "43 OWZ 5", "50 0 0"}));
 }
 
 }  // namespace

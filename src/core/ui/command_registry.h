@@ -19,6 +19,7 @@ enum class MainCommand {
   MailSettings,  // the mail settings window ("Wysyłanie odczytów")
   ScheduleCheckReport,  // "Raport niezgodności z harmonogramami"
   LoanCheckReport,      // "Raport z kontroli niewypożyczonych"
+  PatrolSchedules,      // the patrol schedule window ("Harmonogramy obchodowe"), modal
   HourlySchedules,  // the hourly schedules window ("Harmonogramy godzinowe")
   LoanSchedules,    // the loan schedules window ("Harmonogramy wypożyczeniowe")
 };

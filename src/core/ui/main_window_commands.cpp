@@ -241,7 +241,7 @@ void TformMAIN::Danebazy2Click() {
 
 void TformMAIN::Harmonogramyobchodowe1Click() {
   if (!CheckNotRestricted()) return;
-  // Patrol schedules window, modal.
+  core::RunCommand(core::MainCommand::PatrolSchedules);
 }
 
 void TformMAIN::Harmonogramygodzinowe2Click() {

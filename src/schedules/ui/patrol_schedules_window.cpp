@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
@@ -24,6 +23,8 @@
 #include "data/dm.h"
 #include "data/dm_texts.h"
 #include "data/kinds.h"
+#include "data/ui/name_dialogs.h"
+#include "data/ui/point_row_colors.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
 #include "platform/db/db_error.h"
@@ -120,12 +121,6 @@ TformHarmonogramy::TformHarmonogramy(QWidget* owner) : QDialog(owner) {
   RxSpeedButton4 = tool("RxSpeedButton4");
   RxSpeedButton8 = tool("RxSpeedButton8");
   RxSpeedButton7 = tool("RxSpeedButton7");
-  btnZapiszDoCzytnika = button("btnZapiszDoCzytnika");
-  btnReadHarmon = button("btnReadHarmon");
-  postep_z = new QProgressBar(this);
-  postep_z->setObjectName("postep_z");
-  postep_z->setRange(0, 16);
-  postep_z->setValue(0);
   btnExport = button("btnExport");
   btnImport = button("btnImport");
   rbExportAll = new QRadioButton(this);
@@ -174,9 +169,7 @@ TformHarmonogramy::TformHarmonogramy(QWidget* owner) : QDialog(owner) {
   lists->addLayout(elementsBox, 3);
   lists->addLayout(pointsBox, 2);
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(btnZapiszDoCzytnika);
-  bottom->addWidget(btnReadHarmon);
-  bottom->addWidget(postep_z, 1);
+  bottom->addStretch(1);
   bottom->addWidget(rbExportAll);
   bottom->addWidget(rbSelected);
   bottom->addWidget(btnExport);
@@ -199,6 +192,7 @@ TformHarmonogramy::TformHarmonogramy(QWidget* owner) : QDialog(owner) {
   connect(RxSpeedButton7, &QToolButton::clicked, this, &TformHarmonogramy::btnDownClick);
   connect(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
   connect(btnImport, &QPushButton::clicked, this, &TformHarmonogramy::btnImportClick);
+  connect(btnZmienTolerancje, &QPushButton::clicked, this, &TformHarmonogramy::btnZmienTolerancjeClick);
 
   tbInfoHarmon_ = std::make_unique<Dataset>(QStringLiteral("tbInfoHarmon"));
   tbInfoHarmon_->SetDatabase(&dm->dbDORNIK);
@@ -215,7 +209,9 @@ TformHarmonogramy::TformHarmonogramy(QWidget* owner) : QDialog(owner) {
         .SetValue(point.obchodowy == QStringLiteral("T") ? QString::number(point.harmonogram) : QStringLiteral("-"));
   });
   dsInfoHarmon_ = std::make_unique<DatasetModel>(tbInfoHarmon_.get(), QStringLiteral("dsInfoHarmon"));
-  gridPunkty->setModel(dsInfoHarmon_.get());
+  pointColours_ = new PointRowColours(tbInfoHarmon_.get(), this);
+  pointColours_->setSourceModel(dsInfoHarmon_.get());
+  gridPunkty->setModel(pointColours_);
   dsInfoHarmon_->BindSelection(gridPunkty->selectionModel());
   gridHarmon->setModel(&dm->dsHarmonogram_N);
   dm->dsHarmonogram_N.BindSelection(gridHarmon->selectionModel());
@@ -276,9 +272,6 @@ void TformHarmonogramy::FormShow() {
   dm->tbHarmonogram_N.SetParam(QStringLiteral("NCZ"), group);
   ReopenScheduleQueries();
   ReadGroupTolerance();
-  const bool transfer = !data::IsAnyPointsGroup();
-  btnZapiszDoCzytnika->setEnabled(transfer);
-  btnReadHarmon->setEnabled(transfer);
   platform::ui::FitGridColumns(gridHarmon);
   platform::ui::FitGridColumns(gridPunkty);
 }
@@ -294,6 +287,20 @@ void TformHarmonogramy::ReopenScheduleQueries() {
   dm->tbHarmonogram_N.Open();
   dm->tbHarmonogram_E.Close();
   dm->tbHarmonogram_E.Open();
+}
+
+void TformHarmonogramy::btnZmienTolerancjeClick() {
+  Guarded([this] {
+    bool ok = false;
+    int minutes = labTolerancja->text().trimmed().toInt(&ok);
+    if (!ok) minutes = 0;
+    if (!AskNumber(this, minutes, Text("IDS_222") + QLatin1Char('\r') + Text("IDS_223"), 0, 255)) return;
+    labTolerancja->setText(QString::number(minutes));
+    schedules::ChangeGroupTolerance(minutes);
+    const int number = SelectedScheduleNumber();
+    ReopenScheduleQueries();  // the slots' tolerances shown change with it
+    SelectSchedule(number);
+  });
 }
 
 // --- Selection --------------------------------------------------------------------------------

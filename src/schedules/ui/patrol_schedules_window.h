@@ -2,7 +2,9 @@
 // The patrol schedule window (formHarmonogramy, "Harmonogramy obchodowe"):
 // the schedules of the current group with their elements, the group's
 // points, the group tolerance, and the export and import of the schedule
-// file. Created at start and shown modally from the main menu; every time it
+// file. (The device transfer of schedules/schedule_transfer.h starts with
+// the point descriptions of the group; its buttons come with that
+// description transfer.) Created at start and shown modally from the main menu; every time it
 // opens it re-reads the current group, clears stale working copies (unless
 // another workstation is staging schedules) and ensures the sixteen slots.
 //
@@ -20,9 +22,9 @@ class Dataset;
 class DatasetModel;
 }  // namespace platform::dataset
 
+class PointRowColours;
 class QLabel;
 class QMenu;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -56,9 +58,6 @@ class TformHarmonogramy : public QDialog {
   QToolButton* RxSpeedButton4;  // "Usuń"
   QToolButton* RxSpeedButton8;  // "W górę"
   QToolButton* RxSpeedButton7;  // "W dół"
-  QPushButton* btnZapiszDoCzytnika;
-  QPushButton* btnReadHarmon;
-  QProgressBar* postep_z;
   QPushButton* btnExport;
   QPushButton* btnImport;
   QRadioButton* rbExportAll;
@@ -90,6 +89,7 @@ class TformHarmonogramy : public QDialog {
   void btnUpClick();
   void btnDownClick();
   void btnImportClick();
+  void btnZmienTolerancjeClick();
   void Retranslate();
 
  protected:
@@ -118,6 +118,7 @@ class TformHarmonogramy : public QDialog {
 
   std::unique_ptr<platform::dataset::Dataset> tbInfoHarmon_;
   std::unique_ptr<platform::dataset::DatasetModel> dsInfoHarmon_;
+  PointRowColours* pointColours_;
 };
 
 extern TformHarmonogramy* formHarmonogramy;

@@ -187,6 +187,7 @@ AS
   DECLARE VARIABLE V_LICZY_SIE SMALLINT;
   DECLARE VARIABLE V_ZROBIONY SMALLINT;
   DECLARE VARIABLE V_POPRAWNE INTEGER = 0;
+  DECLARE VARIABLE V_DZIEN DATE;
 BEGIN
   NR_OBCHODU = 0;
   NAZWA_OBCHODU = '0';
@@ -354,15 +355,37 @@ BEGIN
       IF (IOSOBA > 0) THEN
         SELECT RES FROM PUNKT_NA_ZMIANIE(:IOSOBA, :V_R) INTO :V_NA_ZMIANIE;
       /* Only expected readings within the widest tolerance of the point
-         can allow the reading, so only those are generated. */
-      IF (V_NA_ZMIANIE = 1 AND NOT EXISTS (
-            SELECT 1
-            FROM GENERUJ_HGODCZYTY_PUNKT(MAXVALUE(:IDATAOD, DATEADD(-:V_TOLMAX MINUTE TO :V_R)),
-                                         MINVALUE(:IDATADO, DATEADD(:V_TOLMAX MINUTE TO :V_R)),
-                                         :IGR, :ID_HARMONOGR, -1, :PUNKT)
-            WHERE :V_R BETWEEN DATEADD(-P_TOLERANCJA MINUTE TO P_DATACZAS)
-                           AND DATEADD(P_TOLERANCJA MINUTE TO P_DATACZAS))) THEN
-        SUSPEND;
+         can allow the reading. They are the moments GENERUJ_HGODCZYTY_PUNKT
+         gives, matched here in place, day by day over that window: the
+         point's entries are walked along their times of day within the
+         window's part of the day, with no procedure call per entry. */
+      IF (V_NA_ZMIANIE = 1) THEN
+      BEGIN
+        V_ZROBIONY = 0;
+        V_DZIEN = CAST(MAXVALUE(:IDATAOD, DATEADD(-:V_TOLMAX MINUTE TO :V_R)) AS DATE);
+        WHILE (V_ZROBIONY = 0
+               AND V_DZIEN <= MINVALUE(:IDATADO, DATEADD(:V_TOLMAX MINUTE TO :V_R))) DO
+        BEGIN
+          V_OD = MAXVALUE(:IDATAOD, DATEADD(-:V_TOLMAX MINUTE TO :V_R), CAST(:V_DZIEN AS TIMESTAMP));
+          V_DO = MINVALUE(:IDATADO, DATEADD(:V_TOLMAX MINUTE TO :V_R), :V_DZIEN + TIME '23:59:59.9999');
+          IF (V_OD <= V_DO AND EXISTS (
+                SELECT 1 FROM HARMON_GODZIN_PKTY P
+                WHERE P.HGP_HARMONOGRAMID = :ID_HARMONOGR AND P.HGP_NUMERPUNKTU = :PUNKT
+                  AND P.HGP_CZAS BETWEEN CAST(:V_OD AS TIME) AND CAST(:V_DO AS TIME)
+                  AND P.HGP_AKTYWNY = 1
+                  AND (P.HGP_DZIEN = 0
+                       OR (P.HGP_DZIEN BETWEEN 1 AND 31 AND P.HGP_DZIEN = EXTRACT(DAY FROM :V_DZIEN))
+                       OR (P.HGP_DZIEN BETWEEN 32 AND 38
+                           AND P.HGP_DZIEN = EXTRACT(WEEKDAY FROM :V_DZIEN) + 32))
+                  AND :V_R BETWEEN DATEADD(-P.HGP_TOLERANCJA MINUTE TO :V_DZIEN + P.HGP_CZAS)
+                               AND DATEADD(P.HGP_TOLERANCJA MINUTE TO :V_DZIEN + P.HGP_CZAS)
+                PLAN (P INDEX (HARMON_GODZIN_PKTY_PUNKT_CZAS)))) THEN
+            V_ZROBIONY = 1;
+          V_DZIEN = V_DZIEN + 1;
+        END
+        IF (V_ZROBIONY = 0) THEN
+          SUSPEND;
+      END
     END
   END
 END^

@@ -1,11 +1,17 @@
 // The schedule checks over one month of readings of 50 devices in 5 groups
 // (about 150 000 events: patrol rounds with their points, hourly points,
-// loan points and personal cards), each timed against a plain scan of the
-// same period's KARTA rows with every column fetched through the db layer,
-// in the same database and run. Prints each time and its ratio to the scan;
-// the goal is every check within 30 times the scan.
+// loan points and personal cards), each timed against the server's own pass
+// over the same period's KARTA rows (a count with the same period
+// condition, so that nothing is decoded in the client), in the same database
+// and run. Every checking procedure is timed, the personal-card and shift
+// procedures too, and the statement the criteria dialog builds for all
+// patrol and all hourly schedules of a group, opened through the result
+// window's query (the data module's procHarmon, every row fetched and its
+// calculated fields computed). Prints each time and its ratio to the scan;
+// the goals: the patrol check of all groups within 40 times the scan, the
+// hourly check of all groups within 10 times.
 //
-//   bench_checks [rounds]      (default 2 rounds; best of the rounds)
+//   bench_checks [rounds]      (default 3 rounds; best of the rounds)
 //
 // BENCH_DB=<path> creates the database there and keeps it, for a look at the
 // data afterwards.
@@ -20,12 +26,14 @@
 #include <functional>
 #include <vector>
 
+#include "data/dm.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/script.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/fbclient/firebird_setup.h"
+#include "reports/schedule_check.h"
 
 using namespace platform::db;
 
@@ -213,18 +221,20 @@ int FillDatabase(Connection& c) {
   return events;
 }
 
-// Runs a select with the period bound and fetches every row; returns the
-// seconds taken and the rows seen.
-// The scan compares dates, the checks take the period's first and last moment.
+QDateTime PeriodStart() { return QDateTime(kFirstDay, QTime(0, 0), Qt::UTC); }
+QDateTime PeriodEnd() { return QDateTime(kFirstDay.addDays(kDays - 1), QTime(23, 59, 59), Qt::UTC); }
+
+// Runs a statement with the period bound as :PDATAOD and :PDATADO and
+// fetches every row; returns the seconds taken and the rows seen. The scan
+// binds dates, the checks the period's first and last moment.
 double TimeSelect(Connection& c, const QByteArray& sql, bool dates, int* rows) {
   Transaction t(c);
   Statement s(t);
   QElapsedTimer timer;
   timer.start();
   s.Prepare(sql);
-  const QDate last = kFirstDay.addDays(kDays - 1);
-  s.Bind("PDATAOD", dates ? QVariant(kFirstDay) : QVariant(QDateTime(kFirstDay, QTime(0, 0), Qt::UTC)));
-  s.Bind("PDATADO", dates ? QVariant(last) : QVariant(QDateTime(last, QTime(23, 59, 59), Qt::UTC)));
+  s.Bind("PDATAOD", dates ? QVariant(kFirstDay) : QVariant(PeriodStart()));
+  s.Bind("PDATADO", dates ? QVariant(kFirstDay.addDays(kDays - 1)) : QVariant(PeriodEnd()));
   s.Execute();
   int count = 0;
   while (s.Fetch()) ++count;
@@ -234,19 +244,47 @@ double TimeSelect(Connection& c, const QByteArray& sql, bool dates, int* rows) {
   return seconds;
 }
 
+// The dialog's statement for all patrol and all hourly schedules of a group,
+// opened as the result window opens it.
+double TimeResultWindow(int group, int* rows) {
+  reports::ScheduleCheckChoice choice;
+  choice.devices = reports::DeviceChoice::Group;
+  choice.groupId = group;
+  choice.from = PeriodStart();
+  choice.to = PeriodEnd();
+  const reports::ScheduleCheck check = reports::ScheduleCheckSql(choice);
+  QElapsedTimer timer;
+  timer.start();
+  reports::ClearScheduleCounters(dm->procHarmon);
+  reports::OpenScheduleCheck(dm->procHarmon, check);
+  if (!dm->procHarmon.IsEmpty()) dm->procHarmon.Last();
+  reports::HourlyCorrectCount(dm->procHarmon);
+  const double seconds = timer.nsecsElapsed() / 1e9;
+  *rows = dm->procHarmon.RecordCount();
+  dm->procHarmon.Close();
+  dm->trDORNIK.Commit();
+  return seconds;
+}
+
 struct Measured {
   const char* name;
-  QByteArray sql;
-  int repeat;  // the same select once per group (the loans of a group)
+  // One statement per repeat (1 to repeats): the group, device or person it is for.
+  std::function<QByteArray(int)> sql;
+  int repeats = 1;
+  double goal = 0;  // times the scan, 0 for none
+  bool window = false;
   double best = 1e30;
   int rows = 0;
 };
+
+QByteArray N(int value) { return QByteArray::number(value); }
+int FirstDevice(int group) { return group * 100 + 1; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const QString programDir = QCoreApplication::applicationDirPath();
   QString error;
   if (!platform::fbclient::SetUpFirebird(programDir, &error)) {
@@ -257,7 +295,8 @@ int main(int argc, char** argv) {
   try {
     Connection c;
     const QString keep = qEnvironmentVariable("BENCH_DB");
-    c.Create({keep.isEmpty() ? dir.filePath("checks.fdb") : keep, "SYSDBA", "masterkey"});
+    const QString path = keep.isEmpty() ? dir.filePath("checks.fdb") : keep;
+    c.Create({path, "SYSDBA", "masterkey"});
     {
       Transaction t(c);
       RunScriptList(t, programDir + "/sql/create.list");
@@ -268,27 +307,66 @@ int main(int argc, char** argv) {
     const int events = FillDatabase(c);
     std::printf("%d events of %d devices in %d groups stored in %.1f s\n", events,
                 kGroups * kDevicesPerGroup, kGroups, fill.nsecsElapsed() / 1e9);
+
+    Tdm module;
+    module.dbDORNIK.SetDatabaseName(path);
+    module.dbDORNIK.Params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey"),
+                                QStringLiteral("lc_ctype=WIN1250")};
+    module.dbDORNIK.Connect();
+
+    const auto fixed = [](const char* sql) { return [sql](int) { return QByteArray(sql); }; };
     std::vector<Measured> measured = {
-        {"scan of KARTA", "select * from karta where k_datazdarzenia between :PDATAOD and :PDATADO", 1},
-        {"HARMONOGRAM_WSZYSTKIE", "select * from harmonogram_wszystkie(:PDATAOD, :PDATADO, -1)", 1},
+        {"server scan of KARTA (count)",
+         fixed("select count(*) from karta where k_datazdarzenia between :PDATAOD and :PDATADO")},
+        {"HARMONOGRAM_WSZYSTKIE", fixed("select * from harmonogram_wszystkie(:PDATAOD, :PDATADO, -1)"), 1, 40},
+        {"HARMONOGRAM_GRUPA (each group)",
+         [](int g) { return "select * from harmonogram_grupa(:PDATAOD, :PDATADO, " + N(g) + ", -1)"; }, kGroups},
+        {"HARMONOGRAMY_CZYTNIK (a device of each group)",
+         [](int g) {
+           return "select * from harmonogramy_czytnik(" + N(FirstDevice(g)) + ", :PDATAOD, :PDATADO, -1)";
+         },
+         kGroups},
         {"HARM_GODZINOWE_BLEDY_ORDER",
-         "select * from harm_godzinowe_bledy_order(:PDATAOD, :PDATADO, -1, -1, -1)", 1},
-        {"WYPOZYCZENIA_GRUPA (each group)", "", kGroups},
-        {"HARM_WYPOZ_BLEDY_ORDER",
-         "select * from harm_wypoz_bledy_order(:PDATAOD, :PDATADO, -1, -1, -1)", 1},
+         fixed("select * from harm_godzinowe_bledy_order(:PDATAOD, :PDATADO, -1, -1, -1)"), 1, 10},
+        {"HARM_GODZINOWE_BLEDY_CZYTN_ORD (a device of each group)",
+         [](int g) {
+           return "select * from harm_godzinowe_bledy_czytn_ord(:PDATAOD, :PDATADO, " + N(FirstDevice(g)) +
+                  ", -1, -1)";
+         },
+         kGroups},
+        {"WYPOZYCZENIA_GRUPA (each group)",
+         [](int g) { return "select * from wypozyczenia_grupa(:PDATAOD, :PDATADO, 0, " + N(g) + ")"; }, kGroups},
+        {"HARM_WYPOZ_BLEDY_ORDER", fixed("select * from harm_wypoz_bledy_order(:PDATAOD, :PDATADO, -1, -1, -1)")},
+        {"PERSONAL_CZYTNIK (a device of each group)",
+         [](int g) {
+           return "select * from personal_czytnik(" + N(kPersonsFrom + 1) + ", " + N(FirstDevice(g)) +
+                  ", :PDATAOD, :PDATADO)";
+         },
+         kGroups},
+        {"PERSONAL_GRUPA (each group)",
+         [](int g) {
+           return "select * from personal_grupa(" + N(kPersonsFrom + 1) + ", " + N(g) + ", :PDATAOD, :PDATADO)";
+         },
+         kGroups},
+        {"PERSONAL_GRUPA2 (each group)",
+         [](int g) {
+           return "select * from personal_grupa2(" + N(kPersonsFrom + 1) + ", " + N(g) + ", :PDATAOD, :PDATADO)";
+         },
+         kGroups},
+        {"ZMIANY_STRAZNIKA (each group)",
+         [](int g) {
+           return "select * from zmiany_straznika(" + N(g) + ", " + N(kPersonsFrom + 1) + ", :PDATAOD, :PDATADO)";
+         },
+         kGroups},
+        {"result window: patrol + hourly of group 1", {}, 1, 0, true},
     };
     for (int round = 0; round < rounds; ++round) {
       for (Measured& m : measured) {
         double seconds = 0;
         int rows = 0;
-        for (int g = 1; g <= m.repeat; ++g) {
-          const QByteArray sql =
-              m.sql.isEmpty()
-                  ? QByteArray("select * from wypozyczenia_grupa(:PDATAOD, :PDATADO, 0, ") +
-                        QByteArray::number(g) + ")"
-                  : m.sql;
+        for (int r = 1; r <= m.repeats; ++r) {
           int n = 0;
-          seconds += TimeSelect(c, sql, &m == &measured.front(), &n);
+          seconds += m.window ? TimeResultWindow(r, &n) : TimeSelect(c, m.sql(r), &m == &measured.front(), &n);
           rows += n;
         }
         m.best = std::min(m.best, seconds);
@@ -296,11 +374,18 @@ int main(int argc, char** argv) {
       }
     }
     const double scan = measured.front().best;
-    for (const Measured& m : measured)
-      std::printf("%-32s %8.3f s  %7d rows  %6.1f x scan\n", m.name, m.best, m.rows, m.best / scan);
     bool met = true;
-    for (const Measured& m : measured) met = met && m.best <= 30 * scan;
-    std::printf("goal (every check within 30 x scan): %s\n", met ? "met" : "NOT met");
+    for (const Measured& m : measured) {
+      const double ratio = m.best / scan;
+      std::printf("%-54s %8.3f s  %7d rows  %7.1f x scan", m.name, m.best, m.rows, ratio);
+      if (m.goal > 0) {
+        std::printf("  (goal %.0f: %s)", m.goal, ratio <= m.goal ? "met" : "NOT met");
+        met = met && ratio <= m.goal;
+      }
+      std::printf("\n");
+    }
+    std::printf("goals (patrol of all groups within 40 x scan, hourly within 10 x): %s\n", met ? "met" : "NOT met");
+    module.dbDORNIK.Disconnect();
     if (keep.isEmpty())
       c.Drop();
     else

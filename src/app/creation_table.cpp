@@ -9,8 +9,15 @@
 #include "core/ui/main_window.h"
 #include "core/ui/settings_dialog.h"
 #include "core/ui/user_edit_dialog.h"
+#include "data/current_group.h"
 #include "data/dm.h"
+#include "data/ui/description_editor.h"
+#include "data/ui/description_files.h"
 #include "data/ui/group_choice_dialog.h"
+#include "data/ui/group_choices.h"
+#include "data/ui/group_dialogs.h"
+#include "data/ui/groups_window.h"
+#include "platform/ui/message_box.h"
 #include "reports/ui/event_criteria_dialog.h"
 #include "reports/ui/event_list_window.h"
 #include "reports/ui/event_reports.h"
@@ -47,6 +54,8 @@ const std::vector<CreationEntry>& CreationTable() {
       {1, "Tdm", "dm", [](core::Session&) { dm = new Tdm; }, [] { Free(dm); }},
       {2, "TformMAIN", "formMAIN", [](core::Session& s) { formMAIN = new TformMAIN(s); }, [] { Free(formMAIN); }},
       {3, "TformKONFIG", "formKONFIG", [](core::Session& s) { formKONFIG = new TformKONFIG(s, formMAIN); }, [] { Free(formKONFIG); }},
+      {4, "TformOPISEDIT", "formOPISEDIT", [](core::Session&) { formOPISEDIT = new TformOPISEDIT(formMAIN); },
+       [] { Free(formOPISEDIT); }},
       {5, "TformKTCZYTNIK", "formKTCZYTNIK", [](core::Session&) { formKTCZYTNIK = new TformKTCZYTNIK(formMAIN); },
        [] { Free(formKTCZYTNIK); }},
       {6, "TformRAPORT", "formRAPORT", [](core::Session&) { formRAPORT = new TformRAPORT(formMAIN); },
@@ -57,8 +66,16 @@ const std::vector<CreationEntry>& CreationTable() {
        [] { Free(formCZYTNIKDANE); }},
       {10, "TformUSTAWCZAS", "formUSTAWCZAS", [](core::Session&) { formUSTAWCZAS = new TformUSTAWCZAS(formMAIN); },
        [] { Free(formUSTAWCZAS); }},
+      {11, "TformGRUPYCZ", "formGRUPYCZ", [](core::Session&) { formGRUPYCZ = new TformGRUPYCZ(formMAIN); },
+       [] { Free(formGRUPYCZ); }},
+      {12, "TformDEGRUPA", "formDEGRUPA", [](core::Session&) { formDEGRUPA = new TformDEGRUPA(formMAIN); },
+       [] { Free(formDEGRUPA); }},
+      {13, "TformDECZYTNIKI", "formDECZYTNIKI", [](core::Session&) { formDECZYTNIKI = new TformDECZYTNIKI(formMAIN); },
+       [] { Free(formDECZYTNIKI); }},
       {14, "TformWYBIERZGRUPE", "formWYBIERZGRUPE",
        [](core::Session&) { formWYBIERZGRUPE = new TformWYBIERZGRUPE(formMAIN); }, [] { Free(formWYBIERZGRUPE); }},
+      {15, "TformKTGRUPA", "formKTGRUPA", [](core::Session&) { formKTGRUPA = new TformKTGRUPA(formMAIN); },
+       [] { Free(formKTGRUPA); }},
       {16, "TformKOMUNIKAT", "formKOMUNIKAT", [](core::Session&) { formKOMUNIKAT = new TformKOMUNIKAT(formMAIN); },
        [] { Free(formKOMUNIKAT); }},
       {17, "TformHarmonogramy", "formHarmonogramy",
@@ -79,6 +96,18 @@ void CreateLongLivedWindows(core::Session& session) {
   // command registry; they are in place before it is first shown.
   reports::InstallReportCommands();
   core::RegisterCommand(core::MainCommand::MailSettings, [] { ShowMailSettings(formMAIN); });
+  // The groups window and the current-group choice.
+  core::RegisterCommand(core::MainCommand::DeviceGroups, [] { platform::ui::ExecDialog(formGRUPYCZ); });
+  core::RegisterCommand(core::MainCommand::DescriptionEditor, [] { ShowDescriptionEditor(formOPISEDIT, true); });
+  core::RegisterCommand(core::MainCommand::SystemEventsEditor, [] { ShowDescriptionEditor(formOPISEDIT, false); });
+  core::RegisterCommand(core::MainCommand::ExportDescriptions, [] { ExportDescriptionFile(formMAIN); });
+  core::RegisterCommand(core::MainCommand::ImportDescriptions, [] { ImportDescriptionFile(formMAIN); });
+  data::SetGroupChoice([]() -> std::optional<int> {
+    if (!formKTGRUPA) return std::nullopt;
+    platform::ui::ExecDialog(formKTGRUPA);
+    const int group = formKTGRUPA->SelectedGroup();
+    return group == -1 ? std::nullopt : std::optional<int>(group);
+  });
   core::RegisterCommand(core::MainCommand::PatrolSchedules, [] {
     if (formHarmonogramy) formHarmonogramy->ShowModal();
   });
@@ -100,6 +129,12 @@ void DestroyLongLivedWindows() {
   const auto& table = CreationTable();
   for (auto it = table.rbegin(); it != table.rend(); ++it) it->destroy();
   core::RegisterCommand(core::MainCommand::MailSettings, nullptr);
+  core::RegisterCommand(core::MainCommand::DeviceGroups, nullptr);
+  core::RegisterCommand(core::MainCommand::DescriptionEditor, nullptr);
+  core::RegisterCommand(core::MainCommand::SystemEventsEditor, nullptr);
+  core::RegisterCommand(core::MainCommand::ExportDescriptions, nullptr);
+  core::RegisterCommand(core::MainCommand::ImportDescriptions, nullptr);
+  data::SetGroupChoice(nullptr);
   core::RegisterCommand(core::MainCommand::PatrolSchedules, nullptr);
   core::RegisterCommand(core::MainCommand::HourlySchedules, nullptr);
   core::RegisterCommand(core::MainCommand::LoanSchedules, nullptr);

@@ -60,6 +60,20 @@ int GroupTypeOfMode(int mode) {
   }
 }
 
+namespace {
+std::function<std::optional<int>()>& GroupChoice() {
+  static std::function<std::optional<int>()> choice;
+  return choice;
+}
+}  // namespace
+
+void SetGroupChoice(std::function<std::optional<int>()> choice) { GroupChoice() = std::move(choice); }
+
+std::optional<int> RunGroupChoice() {
+  if (!GroupChoice()) return std::nullopt;
+  return GroupChoice()();
+}
+
 void SetGroupUi(GroupUi* ui) { Ui() = ui; }
 
 GroupUi* InstalledGroupUi() { return Ui(); }

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,13 @@ class GroupUi {
   // TformMAIN.UpdateTitle.
   virtual void UpdateTitle() = 0;
 };
+
+// The current-group choice (formKTGRUPA) sits above the main window: the
+// program block installs it here and the main window's GroupUi runs it. It
+// gives the group id of the entry selected when the dialog closed (also when
+// cancelled); nullopt when none is installed or no entry is selected.
+void SetGroupChoice(std::function<std::optional<int>()> choice);
+std::optional<int> RunGroupChoice();
 
 // Installs the windows' side (nullptr: none). Not owned.
 void SetGroupUi(GroupUi* ui);

@@ -147,7 +147,8 @@ QByteArray ProcedureStub(const QByteArray& statement) {
     }
     return true;
   });
-  if (as < 0) throw DbError(QStringLiteral("A procedure without AS: %1").arg(QString::fromLatin1(statement.left(80))));
+  if (as < 0)
+    throw DbError(QStringLiteral("A procedure without AS: %1").arg(QString::fromLatin1(statement.left(80))));
   return text.left(as).trimmed() + "\nAS\nBEGIN\n  EXIT;\nEND";
 }
 
@@ -351,7 +352,8 @@ class Upgrade {
     std::optional<int> relationType;
     {
       Statement s(catalog_);
-      s.Prepare(QStringLiteral("SELECT COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :P0"));
+      s.Prepare(QStringLiteral(
+          "SELECT COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :P0"));
       s.Bind(0, table);
       s.Execute();
       if (s.Fetch()) relationType = s.row().value(0).toInt();

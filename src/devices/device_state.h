@@ -23,6 +23,22 @@ inline constexpr char kAdapterModelId[] = "10A0";
 inline constexpr char kCollectorModelId[] = "10C0";
 inline constexpr char kSealModelId[] = "10S0";
 
+// What the device panel shows of the last device read (the window side
+// shows these texts as plain text).
+struct DevicePanelTexts {
+  QString serial;       // lbNRSER
+  QString version;      // lbWERSJA
+  QString name;         // lbNAZWA
+  QString number;       // lbNUMER
+  QString battery;      // Napiecie
+  QString temperature;  // Temperatura
+  QString readingMode;  // labTryb
+  bool batteryRed = false;
+  bool read = false;     // the group box lime after a read, yellow when unavailable
+  QString caption;       // gbCZYTNIK; empty: the window's own
+  bool temperatureAndModeVisible = true;  // hidden for a seal
+};
+
 struct DeviceState {
   int ConnectionType = kConnectionNone;
   bool portOpen = false;
@@ -44,6 +60,12 @@ struct DeviceState {
   // Model id of the last device read: the first four characters of entry 51
   // as read (not trimmed).
   QString DeviceModelId;
+  // The device number of entry 80 (0 when it is no number).
+  int FDeviceNumber = 0;
+  // The current group's mode, refreshed by each configuration read and
+  // device check (the settings dialog reads it).
+  int CurrentGroupClass = 0;
+  DevicePanelTexts panel;
   int FPointCapacity = 0;
   int FEventCapacity = 0;
   int PointCapacity = 511;

@@ -254,3 +254,19 @@ TEST_F(DatabaseAdminTest, TheReadOnlyViewShowsTheDataAndTheWholeDatabaseName) {
   window->Danebazy2->trigger();
   EXPECT_TRUE(shown);
 }
+
+TEST_F(DatabaseAdminTest, ADatabaseErrorIsShownAndWhatRanBeforeItStays) {
+  AddRecords();
+  Exec("create exception exc_test_kept 'history is kept'");
+  Exec("create trigger historia_test for historia active before delete position 0 "
+       "as begin exception exc_test_kept; end");
+  const int messages = Texts().size();
+  windows.Answers().QueueDialog(Delete({}));
+  windows.Answers().QueueAnswer(Answer::Yes);
+  window->Kasujzdarzenia1->trigger();
+  EXPECT_EQ(Count("select count(*) from karta"), 2);  // the events went before the error
+  EXPECT_EQ(Count("select count(*) from historia where hs_operacjaid = 3"), 2);
+  EXPECT_EQ(Deletions(), 0);
+  ASSERT_EQ(Texts().size(), messages + 2);
+  EXPECT_TRUE(Texts().last().contains("history is kept")) << Texts().last().toStdString();
+}

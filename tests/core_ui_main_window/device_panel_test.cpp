@@ -8,6 +8,9 @@
 
 #include "core/ui/device_panel.h"
 #include "core/ui/main_window.h"
+#include "devices/device_configuration.h"
+#include "devices/device_state.h"
+#include <QGroupBox>
 #include "platform/ini/ini_file.h"
 #include "platform/lang/lang.h"
 #include "platform/text/cp1250.h"
@@ -72,6 +75,48 @@ TEST_F(DevicePanelTest, TheFilesPlaceholdersOfAnotherLanguageShowInTheActiveOneA
   Restart("3");  // Russian from now on
   EXPECT_EQ(Shown(), (QStringList{QString::fromUtf8(" нет считывания"), QString::fromUtf8(" нет считывания"),
                                   QString::fromUtf8("#Нет названия#")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DevicePanelTest, TheConfigurationReadsTextsShowAsPlainTextWithTheirColours) {
+  windows.CreateAndShow();
+  ASSERT_NE(devices::InstalledDevicePanelUi(), nullptr);
+  devices::DevicePanelTexts t;
+  t.serial = "10R0000123";
+  t.version = "2.10";
+  t.name = "<b>Brama</b>";
+  t.number = "5";
+  t.battery = "Akumulator: 0-10%  3.4 [V]";
+  t.batteryRed = true;
+  t.temperature = "Temperatura: 20 [*C]";
+  t.readingMode = "odczytuje zaprogramowane punkty.";
+  t.read = true;
+  t.caption = "Rejestrator";
+  devices::InstalledDevicePanelUi()->ShowDevicePanel(t);
+  TformCZYTNIKDANE* p = formCZYTNIKDANE;
+  EXPECT_EQ(p->lbNAZWA->text(), "<b>Brama</b>");
+  EXPECT_EQ(p->lbNAZWA->textFormat(), Qt::PlainText);
+  EXPECT_EQ(p->lbNUMER->text(), "5");
+  EXPECT_EQ(p->Napiecie->palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_EQ(p->gbCZYTNIK->palette().color(QPalette::Window), QColor(0, 255, 0));
+  EXPECT_EQ(p->gbCZYTNIK->title(), "Rejestrator");
+  EXPECT_EQ(p->height(), 155);
+  EXPECT_FALSE(p->Temperatura->isHidden());
+
+  t.read = false;
+  t.batteryRed = false;
+  t.caption = "Plomba";
+  t.temperatureAndModeVisible = false;
+  devices::InstalledDevicePanelUi()->ShowDevicePanel(t);
+  EXPECT_EQ(p->gbCZYTNIK->palette().color(QPalette::Window), QColor(Qt::yellow));
+  EXPECT_NE(p->Napiecie->palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_EQ(p->gbCZYTNIK->title(), "Plomba");
+  EXPECT_TRUE(p->Temperatura->isHidden());
+  EXPECT_TRUE(p->labTryb->isHidden());
+  EXPECT_TRUE(p->Label5->isHidden());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
@@ -372,11 +374,25 @@ TEST_F(MainWindowTest, WeekdayNames) {
 TEST_F(MainWindowTest, ShellCommandsOfLaterWindowsShowNothingYet) {
   TformMAIN* window = windows.Create();
   window->FSession.user.rights = "AKS";
-  for (QAction* item : {window->Danebazy1, window->Kasujzdarzenia1, window->Grupy1, window->Aktualnagrupa1,
-                        window->Danebazy2, window->Nowychzapisw1})
+  for (QAction* item : {window->Nowychzapisw1})
     item->trigger();
   EXPECT_TRUE(windows.Answers().Messages().empty());
   EXPECT_EQ(windows.Answers().DialogCount(), 0);
+}
+
+TEST_F(MainWindowTest, TheGroupsCommandShowsTheGroupsWindow) {
+  TformMAIN* window = windows.Create();
+  window->FSession.user.rights = "S";
+  QString shown;
+  windows.Answers().QueueDialog([&shown](QDialog* d) {
+    shown = d->objectName();
+    return int(QDialog::Accepted);
+  });
+  window->Grupy1->trigger();
+  EXPECT_EQ(shown, "formGRUPYCZ");
+  window->FSession.user.rights = "O";
+  window->Grupy1->trigger();
+  EXPECT_EQ(windows.Answers().DialogCount(), 1);
 }
 
 }  // namespace

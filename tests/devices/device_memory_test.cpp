@@ -165,7 +165,7 @@ TOpisPunktuCzytnika Point(int i) {
 }
 
 TEST_F(DeviceMemory, APointListOf600ItemsFillsThe511SlotsAndReadsBackThroughMazovia) {
-  session_.mazoviaConversion = true;
+  session().mazoviaConversion = true;
   Start("device recorder\n");
   TListaPunktowCzytnika list;
   for (int i = 1; i <= 600; ++i) list.push_back(Point(i));

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimeEdit>
 
 #include "core/ui/main_window.h"
@@ -318,7 +319,9 @@ TEST_F(PersonDialogUi, AStartAfterTheEndSelectsNothingAndAChosenPersonNeedsACard
     windows.Answers().QueueDialog([&](QDialog*) {
       dialog.edDATAOD->setDate(QDate(2025, 6, 3));
       dialog.edDATADO->setDate(QDate(2025, 6, 2));
-      dialog.btOK->click();
+      // Enter in the end date confirms.
+      dialog.edDATADO->setFocus();
+      QTest::keyClick(dialog.edDATADO, Qt::Key_Return);
       return dialog.result();
     });
     EXPECT_EQ(dialog.Execute(1), QDialog::Accepted);

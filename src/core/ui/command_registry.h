@@ -19,6 +19,11 @@ enum class MainCommand {
   MailSettings,  // the mail settings window ("Wysyłanie odczytów")
   ScheduleCheckReport,  // "Raport niezgodności z harmonogramami"
   LoanCheckReport,      // "Raport z kontroli niewypożyczonych"
+  DeviceGroups,  // the groups window ("Grupy rejestratorów w bazie")
+  DescriptionEditor,   // the description editor on the working descriptions
+  SystemEventsEditor,  // the description editor on the system-event texts
+  ExportDescriptions,  // "&Eksport punktów do pliku"
+  ImportDescriptions,  // "Import &domyślnych punktów"
   PatrolSchedules,      // the patrol schedule window ("Harmonogramy obchodowe"), modal
   HourlySchedules,  // the hourly schedules window ("Harmonogramy godzinowe")
   LoanSchedules,    // the loan schedules window ("Harmonogramy wypożyczeniowe")

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/message_boxes.h"
+#include "devices/device_state.h"
 #include "platform/lang/lang.h"
 #include "platform/ui/window_texts.h"
 
@@ -16,6 +17,8 @@ namespace {
 QLabel* MakeLabel(QWidget* parent, const char* name, bool value) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
+  // Device texts are shown as they stand: a device name is no markup.
+  label->setTextFormat(Qt::PlainText);
   if (value) {
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont bold = label->font();
@@ -113,4 +116,26 @@ void TformCZYTNIKDANE::ShowPlaceholders() {
   ShowPlaceholder(lbNRSER, kNoReading);
   ShowPlaceholder(lbWERSJA, kNoReading);
   ShowPlaceholder(lbNAZWA, kNoName);
+}
+
+void TformCZYTNIKDANE::ShowTexts(const devices::DevicePanelTexts& t) {
+  lbNRSER->setText(t.serial);
+  lbWERSJA->setText(t.version);
+  lbNAZWA->setText(t.name);
+  lbNAZWA->setVisible(true);
+  lbNUMER->setText(t.number);
+  Napiecie->setText(t.battery);
+  Temperatura->setText(t.temperature);
+  labTryb->setText(t.readingMode);
+  QPalette battery = Napiecie->palette();
+  battery.setColor(QPalette::WindowText, t.batteryRed ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+  Napiecie->setPalette(battery);
+  gbCZYTNIK->setAutoFillBackground(true);
+  QPalette box = gbCZYTNIK->palette();
+  box.setColor(QPalette::Window, t.read ? QColor(0, 255, 0) : QColor(Qt::yellow));
+  gbCZYTNIK->setPalette(box);
+  if (!t.caption.isEmpty()) gbCZYTNIK->setTitle(t.caption);
+  Temperatura->setVisible(t.temperatureAndModeVisible);
+  labTryb->setVisible(t.temperatureAndModeVisible);
+  Label5->setVisible(t.temperatureAndModeVisible);
 }

@@ -14,6 +14,10 @@
 class QGroupBox;
 class QLabel;
 
+namespace devices {
+struct DevicePanelTexts;
+}
+
 class TformCZYTNIKDANE : public QFrame {
   Q_OBJECT
  public:
@@ -33,6 +37,11 @@ class TformCZYTNIKDANE : public QFrame {
   QLabel* Temperatura;
   QLabel* Label5;  // "Tryb pracy: "
   QLabel* labTryb;
+
+  // The last device read: its texts (plain text, never markup), the group
+  // box lime after a read and yellow when the device was unavailable, the
+  // battery label red when low, and a seal's labels.
+  void ShowTexts(const devices::DevicePanelTexts& texts);
 
   // Puts the active language's placeholder on every label that shows one in
   // any language.

@@ -79,10 +79,9 @@ TformDANEBAZY::TformDANEBAZY(QWidget* owner) : QDialog(owner) {
 
 void TformDANEBAZY::Retranslate() { platform::ui::ApplyWindowTexts(this, platform::lang::Table::Get(kEditTable)); }
 
-void TformDANEBAZY::showEvent(QShowEvent* event) {
+void TformDANEBAZY::LoadData() {
   Fill(data::ReadInstallationData(), edNAZWA, edLOKAL, edFIRMA);
   lbPLIK->setText(data::DatabaseFileName(DatabaseName()));
-  QDialog::showEvent(event);
 }
 
 data::InstallationData TformDANEBAZY::Texts() const { return {edNAZWA->text(), edLOKAL->text(), edFIRMA->text()}; }
@@ -128,14 +127,14 @@ void TformDANEBAZY_RO::Retranslate() {
   platform::ui::ApplyWindowTexts(this, platform::lang::Table::Get(kViewTable));
 }
 
-void TformDANEBAZY_RO::showEvent(QShowEvent* event) {
+void TformDANEBAZY_RO::LoadData() {
   Fill(data::ReadInstallationData(), edNAZWA, edLOKAL, edFIRMA);
   lbPLIK->setText(DatabaseName());
-  QDialog::showEvent(event);
 }
 
 bool AskInstallationData(QWidget* owner, QString& name, QString& location, QString& company) {
   TformDANEBAZY dialog(owner);
+  dialog.LoadData();
   if (platform::ui::ExecDialog(&dialog) != QDialog::Accepted) return false;
   const data::InstallationData texts = dialog.Texts();
   name = texts.name;
@@ -146,5 +145,6 @@ bool AskInstallationData(QWidget* owner, QString& name, QString& location, QStri
 
 void ShowInstallationData(QWidget* owner) {
   TformDANEBAZY_RO dialog(owner);
+  dialog.LoadData();
   platform::ui::ExecDialog(&dialog);
 }

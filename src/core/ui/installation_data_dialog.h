@@ -28,14 +28,15 @@ class TformDANEBAZY : public QDialog {
   QPushButton* btOK;
   QPushButton* btANULUJ;
 
+  // Fills the fields from tbCONFIG (reopened) and the connection's
+  // database name; done before the dialog is shown, so that a database error
+  // reaches the command instead of the window's display. Throws DbError.
+  void LoadData();
   // The texts as they stand in the edits.
   data::InstallationData Texts() const;
 
  public slots:
   void Retranslate();
-
- protected:
-  void showEvent(QShowEvent* event) override;
 };
 
 // "Dane bazy danych": the same texts, read only, and the whole database name.
@@ -55,11 +56,11 @@ class TformDANEBAZY_RO : public QDialog {
   QLabel* lbPLIK;
   QPushButton* btOK;
 
+  // As TformDANEBAZY::LoadData, with the whole database name.
+  void LoadData();
+
  public slots:
   void Retranslate();
-
- protected:
-  void showEvent(QShowEvent* event) override;
 };
 
 // Creates the dialog, shows it modally and frees it: true with the three

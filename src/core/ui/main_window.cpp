@@ -22,6 +22,7 @@
 #include "platform/db/db_error.h"
 #include "platform/lang/lang.h"
 #include "devices/busy.h"
+#include "devices/device_configuration.h"
 #include "devices/device_port.h"
 #include "devices/byte_protocol.h"
 #include "devices/device_model_file.h"
@@ -73,11 +74,34 @@ class MainWindowGroupUi : public data::GroupUi {
   QString DeviceNumberText() override {
     return formCZYTNIKDANE ? formCZYTNIKDANE->lbNUMER->text() : QString();
   }
-  // The group choice dialog: none yet, so no group is chosen.
-  std::optional<int> ChooseGroup() override { return std::nullopt; }
+  // The group choice dialog, installed by the program block.
+  std::optional<int> ChooseGroup() override { return data::RunGroupChoice(); }
   void UpdateTitle() override { window_->UpdateTitle(); }
 
  private:
+  TformMAIN* window_;
+};
+// The device panel as the configuration read fills it.
+class MainWindowDevicePanelUi : public devices::DevicePanelUi {
+ public:
+  explicit MainWindowDevicePanelUi(TformMAIN* window) : window_(window) {}
+
+  void ShowDevicePanel(const devices::DevicePanelTexts& texts) override {
+    if (!formCZYTNIKDANE) return;
+    formCZYTNIKDANE->ShowTexts(texts);
+    PlaceDevicePanel(kDevicePanelHeight);
+    formCZYTNIKDANE->repaint();
+  }
+  void RepaintAfterDialog() override {
+    window_->repaint();
+    if (formCZYTNIKDANE) formCZYTNIKDANE->repaint();
+    if (devices::TransferNotice* notice = devices::InstalledTransferNotice()) {
+      if (auto* widget = dynamic_cast<QWidget*>(notice); widget && widget->isVisible()) widget->repaint();
+    }
+  }
+
+ private:
+  static constexpr int kDevicePanelHeight = 155;
   TformMAIN* window_;
 };
 }  // namespace
@@ -99,6 +123,8 @@ TformMAIN::TformMAIN(core::Session& session, QWidget* parent) : QMainWindow(pare
   resize(1180, 720);
   groupUi_ = std::make_unique<MainWindowGroupUi>(this);
   data::SetGroupUi(groupUi_.get());
+  devicePanelUi_ = std::make_unique<MainWindowDevicePanelUi>(this);
+  devices::SetDevicePanelUi(devicePanelUi_.get());
   ComPort = std::make_unique<platform::serial::ComPort>();
   ComPort->SetAfterOpen([](platform::serial::ComPort& port) {
     port.SetDtr(true);
@@ -115,6 +141,7 @@ TformMAIN::~TformMAIN() {
     devices::FramedPort().SetComPort(nullptr);
   }
   if (data::InstalledGroupUi() == groupUi_.get()) data::SetGroupUi(nullptr);
+  if (devices::InstalledDevicePanelUi() == devicePanelUi_.get()) devices::SetDevicePanelUi(nullptr);
   if (formMAIN == this) formMAIN = nullptr;
 }
 

@@ -36,6 +36,7 @@ class HelpViewer;
 }
 namespace devices {
 class BusyUi;
+class DevicePanelUi;
 }
 namespace platform::serial {
 class ComPort;
@@ -529,6 +530,7 @@ class TformMAIN : public QMainWindow {
   bool titleShown_ = false;
   int devicePanelHeight_ = 0;
   std::unique_ptr<data::GroupUi> groupUi_;  // this window's side of the current group
+  std::unique_ptr<devices::DevicePanelUi> devicePanelUi_;  // the panel the configuration read fills
   bool installLoaded_ = false;
   QString installError_;
   QSoundEffect* logoSound_ = nullptr;

@@ -27,7 +27,10 @@
 #include "reports/mail_sending.h"
 #include "core/ui/main_window.h"
 
+#include "data/current_group.h"
+#include "devices/device_configuration.h"
 #include "devices/device_dialogs.h"
+#include "devices/device_state.h"
 #include "devices/device_port.h"
 #include "platform/serial/com_port.h"
 #include "core/rights.h"
@@ -49,13 +52,15 @@ const char* kLogoSound = "Velmara2.wav";
 void TformMAIN::Ustawienia1Click() {
   if (!RequireAdmin()) return;
   ShowSettingsDialog();
-  if (!CheckDatabaseVersion()) {
+  // The dialog could not reconnect: the program ends, writing nothing of
+  // this run (no settings, no logout in the activity log). The version check
+  // comes after this, since without a connection it could only ask about a
+  // database that is not there.
+  if (FSession.connection.reconnectFailed) {
     core::EndProgram();
     return;
   }
-  // The dialog could not reconnect: the program ends, writing nothing of
-  // this run (no settings, no logout in the activity log).
-  if (FSession.connection.reconnectFailed) {
+  if (!CheckDatabaseVersion()) {
     core::EndProgram();
     return;
   }
@@ -166,21 +171,27 @@ void TformMAIN::Odczyt1Click() {}
 // Descriptions: read the device's point descriptions.
 void TformMAIN::Opisw1Click() {}
 // Description editor: the working descriptions.
-void TformMAIN::Edycjaopisw1Click() {}
+void TformMAIN::Edycjaopisw1Click() {
+  if (!RequireAdmin()) return;
+  core::RunCommand(core::MainCommand::DescriptionEditor);
+}
 // Description editor: the system-event texts.
-void TformMAIN::Edycjasystemowych1Click() {}
+void TformMAIN::Edycjasystemowych1Click() {
+  if (!CheckNotRestricted()) return;
+  core::RunCommand(core::MainCommand::SystemEventsEditor);
+}
 // Descriptions: write the point descriptions to the device.
 void TformMAIN::Zapisopisw1Click() {}
 // Description files: export.
-void TformMAIN::Eksportdopliku1Click() {}
+void TformMAIN::Eksportdopliku1Click() { core::RunCommand(core::MainCommand::ExportDescriptions); }
 // Description files: import.
-void TformMAIN::Importdomy1Click() {}
+void TformMAIN::Importdomy1Click() { core::RunCommand(core::MainCommand::ImportDescriptions); }
 // Device clock: read.
 void TformMAIN::Datyiczasu1Click() {}
 // Device clock: set.
 void TformMAIN::Ustawieniedatyiczasu1Click() {}
 // Device configuration: read settings or parameters.
-void TformMAIN::Czytaj1Click() {}
+void TformMAIN::Czytaj1Click() { devices::ReadSettingsCommand(); }
 // Settings editor.
 void TformMAIN::Edytuj2Click() {}
 // Device settings: write.
@@ -219,7 +230,7 @@ void TformMAIN::OdczytharmonogramwClick() {}
 
 void TformMAIN::Grupy1Click() {
   if (!CheckNotRestricted()) return;
-  // Groups: the device groups window, modal.
+  core::RunCommand(core::MainCommand::DeviceGroups);
 }
 
 void TformMAIN::Aktualnagrupa1Click() {
@@ -321,7 +332,12 @@ void TformMAIN::btRAPORT_DClick() {
 // adapted afterwards).
 void TformMAIN::btCZNOWE_DClick() {}
 // Device configuration read: recognise the connected device.
-void TformMAIN::ToolbarButton971Click() {}
+void TformMAIN::ToolbarButton971Click() {
+  Czytaj1Click();
+  const int mode = data::GetCurrentGroupMode();
+  AdaptLoanItems(mode, false);
+  devices::Device().CurrentGroupClass = mode;
+}
 
 // --- View -------------------------------------------------------------------
 

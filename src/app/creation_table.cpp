@@ -23,6 +23,8 @@
 #include "reports/ui/event_reports.h"
 #include "reports/ui/connection_window.h"
 #include "reports/ui/mail_window.h"
+#include "schedules/ui/hourly_schedules_window.h"
+#include "schedules/ui/loan_schedules_window.h"
 #include "devices/device_dialogs.h"
 #include "devices/event_readout.h"
 #include "reports/mail_sending.h"
@@ -116,6 +118,10 @@ void CreateLongLivedWindows(core::Session& session) {
   core::RegisterCommand(core::MainCommand::PatrolSchedules, [] {
     if (formHarmonogramy) formHarmonogramy->ShowModal();
   });
+  core::RegisterCommand(core::MainCommand::HourlySchedules,
+                        [] { schedules::ui::ShowHourlySchedules(formMAIN); });
+  core::RegisterCommand(core::MainCommand::LoanSchedules,
+                        [] { schedules::ui::ShowLoanSchedules(formMAIN); });
   // The device dialogs that the main window's commands open.
   devices::SetDeviceDialogs({[](QWidget* owner, QString& name) { return SelectComPort(owner, name); },
                              [](QWidget* owner) { return ShowReadMethodDialog(owner); },
@@ -154,6 +160,8 @@ void DestroyLongLivedWindows() {
   core::RegisterCommand(core::MainCommand::ImportDescriptions, nullptr);
   data::SetGroupChoice(nullptr);
   core::RegisterCommand(core::MainCommand::PatrolSchedules, nullptr);
+  core::RegisterCommand(core::MainCommand::HourlySchedules, nullptr);
+  core::RegisterCommand(core::MainCommand::LoanSchedules, nullptr);
 }
 
 }  // namespace app

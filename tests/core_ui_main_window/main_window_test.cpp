@@ -371,14 +371,6 @@ TEST_F(MainWindowTest, WeekdayNames) {
   EXPECT_EQ(unchanged, "Saturday");
 }
 
-TEST_F(MainWindowTest, ShellCommandsOfLaterWindowsShowNothingYet) {
-  TformMAIN* window = windows.Create();
-  window->FSession.user.rights = "AKS";
-  for (QAction* item : {window->Harmonogramygodzinowe2, window->Harmonogramywypoyczeniowe2})
-    item->trigger();
-  EXPECT_TRUE(windows.Answers().Messages().empty());
-  EXPECT_EQ(windows.Answers().DialogCount(), 0);
-}
 
 TEST_F(MainWindowTest, TheGroupsCommandShowsTheGroupsWindow) {
   TformMAIN* window = windows.Create();

@@ -35,6 +35,8 @@ enum class MainCommand {
   SetUpAdapter,
   SetUpCollector,
   PatrolSchedules,     // the patrol schedule window ("Harmonogramy obchodowe"), modal
+  HourlySchedules,  // the hourly schedules window ("Harmonogramy godzinowe")
+  LoanSchedules,    // the loan schedules window ("Harmonogramy wypożyczeniowe")
 };
 
 using CommandHandler = std::function<void()>;

@@ -272,12 +272,12 @@ void TformMAIN::Harmonogramyobchodowe1Click() {
 
 void TformMAIN::Harmonogramygodzinowe2Click() {
   if (!CheckNotRestricted()) return;
-  // Hourly schedules window.
+  core::RunCommand(core::MainCommand::HourlySchedules);
 }
 
 void TformMAIN::Harmonogramywypoyczeniowe2Click() {
   if (!CheckNotRestricted()) return;
-  // Loan schedules window.
+  core::RunCommand(core::MainCommand::LoanSchedules);
 }
 
 // --- Reports ----------------------------------------------------------------

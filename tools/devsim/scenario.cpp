@@ -243,8 +243,8 @@ EventSlot ParseEvent(std::istringstream& in) {
 // SERIAL ..."): COUNT events in the slots from FIRST on (wrapping at the
 // capacity), one minute apart; with codes=K the code runs C, C+1, ...
 // C+K-1 and again.
-void ExpandEventRun(Scenario& s, int first, int count, const std::string& spec) {
-  std::istringstream in(spec);
+void ExpandEventRun(Scenario& s, int first, int count, const std::string& fields) {
+  std::istringstream in(fields);
   std::string form, what, date, time;
   in >> form >> what >> date >> time;
   if (form != "code" && form != "tag") throw ParseError{"a run of events is of codes or tags"};
@@ -323,7 +323,7 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
   // Runs of events need the capacity, which may come later in the file.
   struct EventRun {
     int line, first, count;
-    std::string spec;
+    std::string fields;
   };
   std::vector<EventRun> eventRuns;
   try {
@@ -451,7 +451,7 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
     if (!capacitySet && s.device == "collector") s.eventCapacity = 65536;
     for (const EventRun& run : eventRuns) {
       number = run.line;
-      ExpandEventRun(s, run.first, run.count, run.spec);
+      ExpandEventRun(s, run.first, run.count, run.fields);
     }
   } catch (const ParseError& e) {
     error = path + ":" + std::to_string(number) + ": " + e.text;

@@ -126,26 +126,7 @@ bool ConfirmDeviceWrite(QWidget* owner) {
                                    platform::ui::Buttons::YesNo) == platform::ui::Answer::Yes;
 }
 
-bool ReadConfigurationForWrite() {
-  CloseDeviceSession();
-  Device().ConnectionType = kConnectionUndetermined;
-  bool ok = false;
-  QString error;
-  {
-    BusyScope busy;
-    try {
-      ok = ReadDeviceConfiguration(Device().DeviceModelId, 0, false);
-    } catch (const platform::db::DbError& e) {
-      error = e.message();
-    } catch (const platform::serial::SerialError& e) {
-      error = QString::fromLocal8Bit(e.what());
-    } catch (const NoDeviceGroupError&) {
-      // The failure text says it.
-    }
-  }
-  if (!ok) ShowDeviceMessage(QStringLiteral("IDS_411"), error.isEmpty() ? QString() : QLatin1Char('\n') + error);
-  return ok;
-}
+bool ReadConfigurationForWrite() { return ReadConfigurationReportingFailure(false); }
 
 bool WriteAreaInBusyState(bool settingsArea) {
   QString error;

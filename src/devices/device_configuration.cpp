@@ -343,7 +343,7 @@ bool ReadDeviceConfiguration(QString& modelId, int bankGroup, bool moveToCurrent
   return true;
 }
 
-void ReadSettingsCommand() {
+bool ReadConfigurationReportingFailure(bool moveToCurrentGroup) {
   CloseDeviceSession();
   Device().ConnectionType = kConnectionUndetermined;
   bool ok = false;
@@ -351,7 +351,7 @@ void ReadSettingsCommand() {
   {
     BusyScope busy;
     try {
-      ok = ReadDeviceConfiguration(Device().DeviceModelId, 0, true);
+      ok = ReadDeviceConfiguration(Device().DeviceModelId, 0, moveToCurrentGroup);
     } catch (const platform::db::DbError& e) {
       error = e.message();
     } catch (const platform::serial::SerialError& e) {
@@ -360,8 +360,12 @@ void ReadSettingsCommand() {
       // The failure text says it.
     }
   }
-  if (!ok) {
-    ShowDeviceMessage(QStringLiteral("IDS_411"), error.isEmpty() ? QString() : QLatin1Char('\n') + error);
+  if (!ok) ShowDeviceMessage(QStringLiteral("IDS_411"), error.isEmpty() ? QString() : QLatin1Char('\n') + error);
+  return ok;
+}
+
+void ReadSettingsCommand() {
+  if (!ReadConfigurationReportingFailure(true)) {
     ResetProgress();
     return;
   }

@@ -64,6 +64,10 @@ bool IsAnyPointsDevice();
 // panel shows none, else the panel shows the stored one.
 void AssignDeviceToGroup(int deviceNumber);
 
+// A fresh detection, then the configuration read inside the busy state; a
+// failure (database and port errors included) shows IDS_411 with its text.
+bool ReadConfigurationReportingFailure(bool moveToCurrentGroup);
+
 // The command "Odczyt ustawień" / "Odczyt parametrów": the read with the
 // busy state, then IDS_411 or the device check and IDS_410.
 void ReadSettingsCommand();

@@ -46,7 +46,7 @@ class ConfigurationRead : public testsupport::DataModuleTest {
   void SetUp() override {
     DataModuleTest::SetUp();
     device_.emplace();
-    SetDeviceDialogs({{}, {}, {}, ChooseDeviceGroup});
+    SetDeviceDialogs({{}, {}, {}, ChooseDeviceGroup, {}});
     AddGroup(7, "Recorders", data::kModeProgrammedPoints, {5});
     AddGroup(8, "Adapters", data::kModeAdapter, {6});
     AddGroup(9, "Seals", data::kModeSeal, {11});

@@ -320,7 +320,7 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
   bool capacitySet = false;
   // Point lines depend on the protocol: read them after everything else.
   std::vector<std::pair<int, std::string>> pointLines;
-  // Runs of events need the capacity, which may come later in the file.
+  // Runs of events need the capacity, which the file may give after them.
   struct EventRun {
     int line, first, count;
     std::string fields;

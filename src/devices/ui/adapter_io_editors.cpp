@@ -171,7 +171,7 @@ TformKonfigWyjVXA::TformKonfigWyjVXA(const TStringArray& array, QWidget* owner) 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(page, 1);
   layout->addLayout(ButtonRow(btOK, btANULUJ));
-  resize(560, 520);
+  resize(640, 540);
   platform::ui::ApplyWindowTexts(this, platform::lang::Table::Get(QLatin1String(kOutputsTable)));
   connect(btOK, &QPushButton::clicked, this, &TformKonfigWyjVXA::btOKClick);
   connect(btANULUJ, &QPushButton::clicked, this, &QDialog::reject);

@@ -4,7 +4,7 @@
 // (with the configuration read) the writes and the device setup.
 // InstallDeviceConfigCommands puts them, and the adapter inputs and outputs
 // commands, into the main window's command registry; the main window checks
-// the rights before it runs them.
+// the rights of the items that need them before it runs them.
 
 #include <QDateTime>
 #include <QString>

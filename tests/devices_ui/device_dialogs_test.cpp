@@ -117,7 +117,8 @@ TEST(PortDialog, TheRememberedPortIsPreselectedElseTheFirst) {
 
 TEST(DeviceDialogs, EveryTextHasItsFiveLanguages) {
   for (const char* table : {"transfer_notice", "read_method_dialog", "warning_dialog", "com_dialog", "set_clock_dialog",
-                            "device_setup_dialog", "parameters_editor", "settings_editor", "advanced_settings_editor"}) {
+                            "device_setup_dialog", "parameters_editor", "settings_editor", "advanced_settings_editor",
+                            "adapter_inputs_editor", "adapter_outputs_editor"}) {
     QFile file(QStringLiteral(":/lang/%1.lang").arg(QLatin1String(table)));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << table;
     std::map<QString, std::set<QString>> languages;

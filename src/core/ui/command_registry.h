@@ -37,6 +37,9 @@ enum class MainCommand {
   PatrolSchedules,     // the patrol schedule window ("Harmonogramy obchodowe"), modal
   HourlySchedules,  // the hourly schedules window ("Harmonogramy godzinowe")
   LoanSchedules,    // the loan schedules window ("Harmonogramy wypożyczeniowe")
+  // Adapter editors of the current group's inputs and outputs entries.
+  EditAdapterInputs,   // "Konfiguracja wejść VXA"
+  EditAdapterOutputs,  // "Konfiguracja wyjść VXA"
 };
 
 using CommandHandler = std::function<void()>;

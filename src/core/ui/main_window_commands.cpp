@@ -224,9 +224,9 @@ void TformMAIN::KonfiguracjaVXC1Click() { core::RunCommand(core::MainCommand::Se
 // Device setup of an adapter.
 void TformMAIN::Konf1Click() { core::RunCommand(core::MainCommand::SetUpAdapter); }
 // Adapter inputs editor.
-void TformMAIN::Konfiguracjawej1Click() {}
+void TformMAIN::Konfiguracjawej1Click() { core::RunCommand(core::MainCommand::EditAdapterInputs); }
 // Adapter outputs editor.
-void TformMAIN::Konfigurajawyj1Click() {}
+void TformMAIN::Konfigurajawyj1Click() { core::RunCommand(core::MainCommand::EditAdapterOutputs); }
 // Adapter conditions window.
 void TformMAIN::Warunki1Click() {}
 // Collector memory bank: caption of "Wybór grupy" with the chosen group.

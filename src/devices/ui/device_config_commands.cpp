@@ -16,6 +16,7 @@
 #include "devices/config_write.h"
 #include "devices/device_dialogs.h"
 #include "devices/device_setup.h"
+#include "devices/ui/adapter_io_commands.h"
 #include "devices/ui/device_setup_dialog.h"
 #include "devices/clock_setup.h"
 #include "devices/device_memory.h"
@@ -153,6 +154,7 @@ void InstallDeviceConfigCommands() {
     core::RegisterCommand(command, [kind = kind] {
       if (formKOFIGCZYT) ConfigureDeviceCommand(formKOFIGCZYT, kind);
     });
+  InstallAdapterIoCommands();
 }
 
 void RemoveDeviceConfigCommands() {
@@ -162,6 +164,7 @@ void RemoveDeviceConfigCommands() {
                              core::MainCommand::SetUpRecorder, core::MainCommand::SetUpAdapter,
                              core::MainCommand::SetUpCollector})
     core::RegisterCommand(command, {});
+  RemoveAdapterIoCommands();
 }
 
 }  // namespace devices::ui

@@ -2,8 +2,9 @@
 // The device configuration commands of the main window that open windows of
 // this library: the parameters and settings editors, the clock commands and
 // (with the configuration read) the writes and the device setup.
-// InstallDeviceConfigCommands puts them into the main window's command
-// registry; the main window checks the rights before it runs them.
+// InstallDeviceConfigCommands puts them, and the adapter inputs and outputs
+// commands, into the main window's command registry; the main window checks
+// the rights of the items that need them before it runs them.
 
 #include <QDateTime>
 #include <QString>

@@ -37,6 +37,15 @@ enum class MainCommand {
   PatrolSchedules,     // the patrol schedule window ("Harmonogramy obchodowe"), modal
   HourlySchedules,  // the hourly schedules window ("Harmonogramy godzinowe")
   LoanSchedules,    // the loan schedules window ("Harmonogramy wypożyczeniowe")
+  // Collector memory bank (menu "Rejestrator"): the choice of the group and
+  // the transfers of its data to and from the collector's bank.
+  ChooseMemoryGroup,
+  WriteBankPoints,
+  ReadBankPoints,
+  WriteBankStrings,
+  ReadBankStrings,
+  WriteBankSchedules,
+  ReadBankSchedules,
 };
 
 using CommandHandler = std::function<void()>;

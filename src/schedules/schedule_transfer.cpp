@@ -19,13 +19,15 @@ namespace {
 using devices::TDeviceSchedule;
 
 // The device speaks the framed protocol; for a chosen group after closing
-// the port and detecting the connection anew.
+// the port and detecting the connection anew. The detected type is kept, so
+// that the port opens with the object of that protocol.
 bool FramedConnection(bool bank) {
-  if (bank || devices::Device().ConnectionType != devices::kConnectionFramed) {
+  devices::DeviceState& device = devices::Device();
+  if (bank || device.ConnectionType != devices::kConnectionFramed) {
     devices::CloseDeviceSession();
-    devices::DetectConnectionType(true);
+    device.ConnectionType = devices::DetectConnectionType(true);
   }
-  return devices::Device().ConnectionType == devices::kConnectionFramed;
+  return device.ConnectionType == devices::kConnectionFramed;
 }
 
 struct StoredSlot {

@@ -168,6 +168,20 @@ TEST_F(ScheduleTransfer, ACollectorsBankHoldsAChosenGroupsSchedules) {
   EXPECT_EQ(IdOf(1, 7), 0);  // the current group is not touched
 }
 
+TEST_F(ScheduleTransfer, AWriteOnAConnectionNotYetKnownAsFramedDetectsItAndUsesIt) {
+  Start(QStringLiteral("device recorder\n"));
+  FillGroup(7);
+  // As the program starts: the port open, no protocol determined.
+  devices::CloseDeviceSession();
+  devices::Device().ConnectionType = devices::kConnectionNone;
+  devices::OpenDeviceSession();
+  ASSERT_EQ(WriteSchedulesToDevice(0, false, {}), TransferResult::Done);
+  EXPECT_EQ(devices::Device().ConnectionType, devices::kConnectionFramed);
+  int writes = 0;
+  for (const auto& r : sim_.Requests()) writes += r.command == 31;
+  EXPECT_EQ(writes, 16 * 32);
+}
+
 TEST_F(ScheduleTransfer, AReadThatFailsHalfWayLeavesTheGroupAsItWas) {
   // Detection takes four requests; slot 9's first block is request 261.
   Start(QStringLiteral("device recorder\nfault no_reply from=261\n"));

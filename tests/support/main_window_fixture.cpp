@@ -10,6 +10,7 @@
 #include "core/application.h"
 #include "core/ui/main_window.h"
 #include "core/settings.h"
+#include "data/current_group.h"
 #include "platform/lang/lang.h"
 #include "platform/registry/registry.h"
 #include "support/data_module_fixture.h"
@@ -55,6 +56,9 @@ TformMAIN* MainWindowFixture::Create() {
     QString error;
     if (!registry.Save(&error)) ADD_FAILURE() << "the test port was not stored: " << error.toStdString();
   }
+  // As at the program's start, no group is current (a group of an earlier
+  // test with the same id would keep that test's mode).
+  data::ProgramCurrentGroup() = data::CurrentGroup();
   app::CreateLongLivedWindows(session_);
   created_ = true;
   return formMAIN;

@@ -40,6 +40,15 @@ enum class MainCommand {
   // Adapter editors of the current group's inputs and outputs entries.
   EditAdapterInputs,   // "Konfiguracja wejść VXA"
   EditAdapterOutputs,  // "Konfiguracja wyjść VXA"
+  // Collector memory bank (menu "Rejestrator"): the choice of the group and
+  // the transfers of its data to and from the collector's bank.
+  ChooseMemoryGroup,
+  WriteBankPoints,
+  ReadBankPoints,
+  WriteBankStrings,
+  ReadBankStrings,
+  WriteBankSchedules,
+  ReadBankSchedules,
 };
 
 using CommandHandler = std::function<void()>;

@@ -28,6 +28,7 @@
 #include "core/ui/main_window.h"
 
 #include "data/current_group.h"
+#include "data/db_tormic.h"
 #include "devices/busy.h"
 #include "devices/device_configuration.h"
 #include "devices/device_dialogs.h"
@@ -141,8 +142,18 @@ void TformMAIN::btnSendClick() {
     core::ShowWarning(Text("IDS_526") + u'\r' + error, this);
 }
 
+// The device port follows its open flag, so a framed session closes as
+// well as the byte protocol's port.
 void TformMAIN::PortOtwarty1Click() {
-  // Port layer: close the port when it is open, else open it.
+  if (devices::Device().portOpen) {
+    devices::CloseDeviceSession();
+    return;
+  }
+  try {
+    devices::OpenDeviceSession();
+  } catch (const platform::serial::SerialError&) {
+    core::ShowPlainMessage(this, Text("IDS_58") + QStringLiteral("\n\n") + Text("IDS_59"));
+  }
 }
 
 // --- Device menus -----------------------------------------------------------
@@ -230,16 +241,24 @@ void TformMAIN::Konfigurajawyj1Click() { core::RunCommand(core::MainCommand::Edi
 // Adapter conditions window.
 void TformMAIN::Warunki1Click() {}
 // Collector memory bank: caption of "Wybór grupy" with the chosen group.
-void TformMAIN::Rejestrator1Click() {}
-// Collector memory bank: choose the group.
-void TformMAIN::mnWybrGrupaClick() {}
-// Collector memory bank transfers.
-void TformMAIN::ZapispunktwClick() {}
-void TformMAIN::OdczytpunktwClick() {}
-void TformMAIN::ZapisstringowClick() {}
-void TformMAIN::OdczytstringwClick() {}
-void TformMAIN::ZapisharmonogramwClick() {}
-void TformMAIN::OdczytharmonogramwClick() {}
+void TformMAIN::Rejestrator1Click() {
+  const int group = devices::Device().FMemoryGroup;
+  QString caption = Text("IDS_487");
+  try {
+    caption += data::IsGroupId(group) ? Text("IDS_486") + data::GroupName(group) + u']' : Text("IDS_485");
+  } catch (const platform::db::DbError& e) {
+    core::ShowPlainMessage(this, e.message());
+  }
+  mnWybrGrupa->setText(caption);
+}
+// Collector memory bank: choose the group, then the transfers of its data.
+void TformMAIN::mnWybrGrupaClick() { core::RunCommand(core::MainCommand::ChooseMemoryGroup); }
+void TformMAIN::ZapispunktwClick() { core::RunCommand(core::MainCommand::WriteBankPoints); }
+void TformMAIN::OdczytpunktwClick() { core::RunCommand(core::MainCommand::ReadBankPoints); }
+void TformMAIN::ZapisstringowClick() { core::RunCommand(core::MainCommand::WriteBankStrings); }
+void TformMAIN::OdczytstringwClick() { core::RunCommand(core::MainCommand::ReadBankStrings); }
+void TformMAIN::ZapisharmonogramwClick() { core::RunCommand(core::MainCommand::WriteBankSchedules); }
+void TformMAIN::OdczytharmonogramwClick() { core::RunCommand(core::MainCommand::ReadBankSchedules); }
 
 // --- Groups and schedules ---------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "schedules/ui/patrol_schedules_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
@@ -25,15 +27,21 @@
 #include "data/kinds.h"
 #include "data/ui/name_dialogs.h"
 #include "data/ui/point_row_colors.h"
+#include "devices/config_transfer.h"
+#include "devices/device_port.h"
+#include "devices/device_state.h"
+#include "devices/readout_commands.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
 #include "platform/db/db_error.h"
 #include "platform/lang/lang.h"
+#include "platform/serial/com_port.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window_texts.h"
 #include "schedules/patrol_schedules.h"
 #include "schedules/schedule_file.h"
+#include "schedules/schedule_transfer.h"
 #include "schedules/ui/element_dialog.h"
 #include "schedules/ui/header_dialog.h"
 #include "schedules/ui/schedule_number_dialog.h"
@@ -121,6 +129,12 @@ TformHarmonogramy::TformHarmonogramy(QWidget* owner) : QDialog(owner) {
   RxSpeedButton4 = tool("RxSpeedButton4");
   RxSpeedButton8 = tool("RxSpeedButton8");
   RxSpeedButton7 = tool("RxSpeedButton7");
+  btnZapiszDoCzytnika = button("btnZapiszDoCzytnika");
+  btnReadHarmon = button("btnReadHarmon");
+  postep_z = new QProgressBar(this);
+  postep_z->setObjectName("postep_z");
+  postep_z->setRange(0, schedules::kDeviceSlots);
+  postep_z->setValue(0);
   btnExport = button("btnExport");
   btnImport = button("btnImport");
   rbExportAll = new QRadioButton(this);
@@ -169,7 +183,9 @@ TformHarmonogramy::TformHarmonogramy(QWidget* owner) : QDialog(owner) {
   lists->addLayout(elementsBox, 3);
   lists->addLayout(pointsBox, 2);
   auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
+  bottom->addWidget(btnZapiszDoCzytnika);
+  bottom->addWidget(btnReadHarmon);
+  bottom->addWidget(postep_z, 1);
   bottom->addWidget(rbExportAll);
   bottom->addWidget(rbSelected);
   bottom->addWidget(btnExport);
@@ -193,6 +209,8 @@ TformHarmonogramy::TformHarmonogramy(QWidget* owner) : QDialog(owner) {
   connect(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
   connect(btnImport, &QPushButton::clicked, this, &TformHarmonogramy::btnImportClick);
   connect(btnZmienTolerancje, &QPushButton::clicked, this, &TformHarmonogramy::btnZmienTolerancjeClick);
+  connect(btnZapiszDoCzytnika, &QPushButton::clicked, this, &TformHarmonogramy::btnZapiszDoCzytnikaClick);
+  connect(btnReadHarmon, &QPushButton::clicked, this, &TformHarmonogramy::btOdczytajZCzytnikaClick);
 
   tbInfoHarmon_ = std::make_unique<Dataset>(QStringLiteral("tbInfoHarmon"));
   tbInfoHarmon_->SetDatabase(&dm->dbDORNIK);
@@ -272,6 +290,9 @@ void TformHarmonogramy::FormShow() {
   dm->tbHarmonogram_N.SetParam(QStringLiteral("NCZ"), group);
   ReopenScheduleQueries();
   ReadGroupTolerance();
+  const bool transfer = !data::IsAnyPointsGroup();
+  btnZapiszDoCzytnika->setEnabled(transfer);
+  btnReadHarmon->setEnabled(transfer);
   platform::ui::FitGridColumns(gridHarmon);
   platform::ui::FitGridColumns(gridPunkty);
 }
@@ -572,6 +593,150 @@ bool TformHarmonogramy::ImportSchedules(bool& completed, const QString& chosenPa
     core::ShowInfo(Text("IDS_166"), this);
   }
   return imported;
+}
+
+// --- Device transfer ---------------------------------------------------------------------------
+
+namespace {
+
+// Keeps the window out of sight while the description transfer shows its
+// own dialogs and notice, and brings it back on every path. Only the widget
+// is hidden: QDialog's own hide would end the window's modal loop.
+class OutOfSight {
+ public:
+  explicit OutOfSight(QDialog* window) : window_(window) { window_->QWidget::setVisible(false); }
+  ~OutOfSight() { window_->QWidget::setVisible(true); }
+  OutOfSight(const OutOfSight&) = delete;
+  OutOfSight& operator=(const OutOfSight&) = delete;
+
+ private:
+  QDialog* window_;
+};
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+bool TformHarmonogramy::RequireFramedDevice() {
+  devices::CloseDeviceSession();
+  devices::DeviceState& device = devices::Device();
+  device.ConnectionType = devices::DetectConnectionType(true);
+  if (device.ConnectionType == devices::kConnectionFramed) return true;
+  Warn("IDS_61");
+  return false;
+}
+
+void TformHarmonogramy::ShowSlotProgress(int slot) { postep_z->setValue(slot); }
+
+void TformHarmonogramy::btnZapiszDoCzytnikaClick() {
+  if (!core::AskYesNo(Text("IDS_81"), this) || !RequireFramedDevice()) return;
+  // The configuration read before the descriptions stores the device's
+  // entries in the group, its old tolerance among them: the device gets the
+  // tolerance the window shows, and the group keeps it.
+  const QString tolerance = labTolerancja->text().trimmed();
+  {
+    OutOfSight hidden(this);
+    if (!devices::WritePointDescriptions(true, false, 0, this)) return;
+  }
+  QString failure;
+  schedules::TransferResult result = schedules::TransferResult::Failed;
+  int slot = 0;
+  Guarded([&] {
+    try {
+      // A flags write that fails ends the write without a message.
+      if (!schedules::WriteRandomFlagsToDevice()) return;
+      if (!devices::WriteDeviceTolerance(tolerance)) {
+        failure = Text("IDS_92");
+        return;
+      }
+      schedules::ChangeGroupTolerance(tolerance.toInt());
+      ReadGroupTolerance();
+      postep_z->setValue(0);
+      WaitCursor wait;
+      result = schedules::WriteSchedulesToDevice(0, false, [this](int s) { ShowSlotProgress(s); }, &slot);
+      ReopenScheduleQueries();
+    } catch (const platform::serial::SerialError& e) {
+      failure = Text("IDS_92") + QLatin1Char('\n') + QString::fromLocal8Bit(e.what());
+      return;
+    }
+    switch (result) {
+      case schedules::TransferResult::Done:
+        postep_z->setValue(postep_z->maximum());
+        core::ShowInfo(Text("IDS_93"), this);
+        return;
+      case schedules::TransferResult::WrongConnection:
+        failure = Text("IDS_61");
+        return;
+      case schedules::TransferResult::NoSchedules:
+        failure = Text("IDS_85");
+        return;
+      case schedules::TransferResult::TooLarge:
+        failure = Text("TooLarge").arg(slot);
+        return;
+      case schedules::TransferResult::Failed:
+      case schedules::TransferResult::StagedElsewhere:
+        postep_z->setValue(0);
+        failure = Text("IDS_92");
+        return;
+    }
+  });
+  if (!failure.isEmpty()) core::ShowWarning(failure, this);
+}
+
+void TformHarmonogramy::btOdczytajZCzytnikaClick() {
+  if (!RequireFramedDevice() || !core::AskYesNo(Text("IDS_62"), this)) return;
+  {
+    OutOfSight hidden(this);
+    if (!devices::ReadPointDescriptionsSession(false, 0, this)) return;
+  }
+  QString failure;
+  bool done = false;
+  Guarded([&] {
+    try {
+      // Nothing is stored from a flags or tolerance read that fails.
+      if (!schedules::ReadRandomFlagsFromDevice() || !schedules::ReadToleranceFromDevice()) {
+        failure = Text("IDS_77");
+        return;
+      }
+      ReadGroupTolerance();
+      postep_z->setValue(0);
+      devices::OpenDeviceSession();
+      WaitCursor wait;
+      switch (schedules::ReadSchedulesFromDevice(0, false, [this](int s) { ShowSlotProgress(s); })) {
+        case schedules::TransferResult::Done:
+          postep_z->setValue(postep_z->maximum());
+          done = true;
+          break;
+        case schedules::TransferResult::WrongConnection:
+          failure = Text("IDS_61");
+          break;
+        case schedules::TransferResult::StagedElsewhere:
+          failure = Text("StagedElsewhere");
+          break;
+        default:
+          postep_z->setValue(0);
+          failure = Text("IDS_77");
+          break;
+      }
+    } catch (const platform::serial::SerialError& e) {
+      failure = Text("IDS_77") + QLatin1Char('\n') + QString::fromLocal8Bit(e.what());
+    }
+  });
+  Guarded([this] {
+    tbInfoHarmon_->Close();
+    tbInfoHarmon_->Open();
+    ReopenScheduleQueries();
+  });
+  if (done)
+    core::ShowInfo(Text("IDS_78"), this);
+  else if (!failure.isEmpty())
+    core::ShowWarning(failure, this);
 }
 
 void TformHarmonogramy::Retranslate() {

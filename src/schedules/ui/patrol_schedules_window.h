@@ -2,9 +2,9 @@
 // The patrol schedule window (formHarmonogramy, "Harmonogramy obchodowe"):
 // the schedules of the current group with their elements, the group's
 // points, the group tolerance, and the export and import of the schedule
-// file. (The device transfer of schedules/schedule_transfer.h starts with
-// the point descriptions of the group; its buttons come with that
-// description transfer.) Created at start and shown modally from the main menu; every time it
+// file, and the transfer of the schedules to and from a recorder (after the
+// group's point descriptions, schedules/schedule_transfer.h). Created at
+// start and shown modally from the main menu; every time it
 // opens it re-reads the current group, clears stale working copies (unless
 // another workstation is staging schedules) and ensures the sixteen slots.
 //
@@ -25,6 +25,7 @@ class DatasetModel;
 class PointRowColours;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -58,6 +59,9 @@ class TformHarmonogramy : public QDialog {
   QToolButton* RxSpeedButton4;  // "Usuń"
   QToolButton* RxSpeedButton8;  // "W górę"
   QToolButton* RxSpeedButton7;  // "W dół"
+  QPushButton* btnZapiszDoCzytnika;  // "Zapisz do &rejestratora"
+  QPushButton* btnReadHarmon;        // "Odczytaj z rejestratora"
+  QProgressBar* postep_z;            // slots 0..16 of a transfer
   QPushButton* btnExport;
   QPushButton* btnImport;
   QRadioButton* rbExportAll;
@@ -90,6 +94,10 @@ class TformHarmonogramy : public QDialog {
   void btnDownClick();
   void btnImportClick();
   void btnZmienTolerancjeClick();
+  // The descriptions, random flags, tolerance and schedules of the current
+  // group to the device; from the device the same way back.
+  void btnZapiszDoCzytnikaClick();
+  void btOdczytajZCzytnikaClick();
   void Retranslate();
 
  protected:
@@ -115,6 +123,9 @@ class TformHarmonogramy : public QDialog {
   void SelectSchedule(int number);
   void SelectElement(int elementId);
   QString AskFileName(bool save);
+  // The connection detected anew; false after IDS_61 unless it is framed.
+  bool RequireFramedDevice();
+  void ShowSlotProgress(int slot);
 
   std::unique_ptr<platform::dataset::Dataset> tbInfoHarmon_;
   std::unique_ptr<platform::dataset::DatasetModel> dsInfoHarmon_;

@@ -38,6 +38,7 @@
 #include "schedules/ui/element_dialog.h"
 #include "schedules/ui/header_dialog.h"
 #include "schedules/ui/patrol_schedules_window.h"
+#include "schedules/ui/conditions_window.h"
 
 namespace app {
 
@@ -122,6 +123,8 @@ void CreateLongLivedWindows(core::Session& session) {
                         [] { schedules::ui::ShowHourlySchedules(formMAIN); });
   core::RegisterCommand(core::MainCommand::LoanSchedules,
                         [] { schedules::ui::ShowLoanSchedules(formMAIN); });
+  core::RegisterCommand(core::MainCommand::AdapterConditions,
+                        [] { ShowConditionsWindow(formMAIN, data::GetCurrentGroup()); });
   // The device dialogs that the main window's commands open.
   devices::SetDeviceDialogs({[](QWidget* owner, QString& name) { return SelectComPort(owner, name); },
                              [](QWidget* owner) { return ShowReadMethodDialog(owner); },
@@ -162,6 +165,7 @@ void DestroyLongLivedWindows() {
   core::RegisterCommand(core::MainCommand::PatrolSchedules, nullptr);
   core::RegisterCommand(core::MainCommand::HourlySchedules, nullptr);
   core::RegisterCommand(core::MainCommand::LoanSchedules, nullptr);
+  core::RegisterCommand(core::MainCommand::AdapterConditions, nullptr);
 }
 
 }  // namespace app

@@ -228,7 +228,7 @@ void TformMAIN::Konfiguracjawej1Click() {}
 // Adapter outputs editor.
 void TformMAIN::Konfigurajawyj1Click() {}
 // Adapter conditions window.
-void TformMAIN::Warunki1Click() {}
+void TformMAIN::Warunki1Click() { core::RunCommand(core::MainCommand::AdapterConditions); }
 // Collector memory bank: caption of "Wybór grupy" with the chosen group.
 void TformMAIN::Rejestrator1Click() {}
 // Collector memory bank: choose the group.

@@ -106,6 +106,7 @@ TEST_F(ConditionsWindow, TheEditorWritesRoundsAndTimesAsTheirBytes) {
   editor.edCzasMin->setValue(5);
   editor.edCzasLosMaxJedn->setCurrentIndex(1);  // both units follow
   editor.edCzasMax->setValue(7);
+  Shot(&editor, "condition_editor_random");
   editor.StoreToCondition(record);
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(record.Bytes().data()) + 7, 4), QByteArray::fromHex("03140981"));
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(record.Bytes().data()) + 39, 2), QByteArray::fromHex("8587"));

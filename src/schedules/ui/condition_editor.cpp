@@ -202,7 +202,7 @@ TformEdytujWarunek::TformEdytujWarunek(QWidget* owner, int conditionId, bool isN
   connect(btOK, &QPushButton::clicked, this, &TformEdytujWarunek::btOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   Retranslate();
-  resize(620, 560);
+  resize(720, 580);
 
   // The period pages the group offers; the first shown is active.
   if (dayMode != schedules::DayMode::Both) {
@@ -234,6 +234,7 @@ void TformEdytujWarunek::Retranslate() {
   for (QComboBox* unit : units) {
     unit->setItemText(0, Text("UnitMinutes"));
     unit->setItemText(kUnitHours, Text("UnitHours"));
+    unit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   }
 }
 

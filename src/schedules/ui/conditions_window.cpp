@@ -211,13 +211,14 @@ void TformWarunki::btnZmienTolerancjeClick() {
 template <typename F>
 void TformWarunki::Transfer(F&& work) {
   FBusy = true;
-  const QList<QPushButton*> buttons = findChildren<QPushButton*>();
-  for (QPushButton* b : buttons) b->setEnabled(false);
+  QList<QWidget*> controls = {dbgRAPORT};
+  for (QPushButton* b : findChildren<QPushButton*>()) controls.append(b);
+  for (QWidget* c : controls) c->setEnabled(false);
   {
     HourglassCursor hourglass;
     work();
   }
-  for (QPushButton* b : buttons) b->setEnabled(true);
+  for (QWidget* c : controls) c->setEnabled(true);
   FBusy = false;
 }
 

@@ -1,6 +1,7 @@
 #include "schedules/condition_transfer.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "devices/config_transfer.h"
 #include "devices/device_port.h"

@@ -198,7 +198,9 @@ void ReplaceGroupConditions(int group, const std::vector<StoredCondition>& condi
 
 // --- Collision test ----------------------------------------------------------------------
 
-int TimeByteMinutes(quint8 byte) { return (byte & 0x7F) * ((byte & 0x80) ? 60 : 1); }
+quint8 TimeByte(int number, bool hours) { return static_cast<quint8>((number & 0x7F) | (hours ? 0x80 : 0)); }
+
+int TimeByteMinutes(quint8 byte) { return TimeByteNumber(byte) * (TimeByteHours(byte) ? 60 : 1); }
 
 int LongestReturnMinutes(const ConditionValues& v) {
   const QByteArray rounds = platform::text::UnescapeControlChars(v.rounds);

@@ -98,6 +98,12 @@ Collision TestCollision(const ConditionValues& a, const ConditionValues& b, int 
 int LongestReturnMinutes(const ConditionValues& values);
 int TimeByteMinutes(quint8 byte);
 
+// A return time or time between rounds as its byte: the number (0..127) in
+// bits 0 to 6, the unit in bit 7 (0 minutes, 1 hours).
+quint8 TimeByte(int number, bool hours);
+inline int TimeByteNumber(quint8 byte) { return byte & 0x7F; }
+inline bool TimeByteHours(quint8 byte) { return (byte & 0x80) != 0; }
+
 // A moment as the collision warning writes it ("dzień: 03; godzina: 09:45:00").
 QString MomentText(int moment);
 // The warning for a collision (texts of the main window's table).

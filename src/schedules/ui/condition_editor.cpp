@@ -31,13 +31,12 @@ using schedules::ConditionValues;
 
 QString TableText(const QString& key) { return platform::lang::Table::Get(kTable).Text(key); }
 
-// A return time or time as its byte: the number in bits 0..6, hours in bit 7.
 char TimeByte(const QSpinBox* number, const QComboBox* unit) {
-  return static_cast<char>((number->value() & 0x7F) | (unit->currentIndex() == kUnitHours ? 0x80 : 0));
+  return static_cast<char>(schedules::TimeByte(number->value(), unit->currentIndex() == kUnitHours));
 }
 void ShowTimeByte(quint8 byte, QSpinBox* number, QComboBox* unit) {
-  number->setValue(byte & 0x7F);
-  unit->setCurrentIndex((byte & 0x80) ? kUnitHours : 0);
+  number->setValue(schedules::TimeByteNumber(byte));
+  unit->setCurrentIndex(schedules::TimeByteHours(byte) ? kUnitHours : 0);
 }
 
 int MonthMoment(const QSpinBox* day, const QTimeEdit* time) {

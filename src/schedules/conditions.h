@@ -41,7 +41,7 @@ struct StoredCondition {
 
 // The rounds text of the values fits W_OBCHODY (and the times text W_CZASY).
 bool ConditionTextsFit(const ConditionValues& values);
-// Why a condition cannot be stored as it stands: a day, time or type
+// Whether a condition can be stored as it stands: false for a day, time or type
 // outside its range, or a text wider than its column.
 bool ConditionValuesValid(const ConditionValues& values);
 

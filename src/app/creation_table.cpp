@@ -39,6 +39,7 @@
 #include "schedules/ui/header_dialog.h"
 #include "schedules/ui/patrol_schedules_window.h"
 #include "schedules/ui/collector_bank_commands.h"
+#include "schedules/ui/conditions_window.h"
 
 namespace app {
 
@@ -124,6 +125,8 @@ void CreateLongLivedWindows(core::Session& session) {
   core::RegisterCommand(core::MainCommand::LoanSchedules,
                         [] { schedules::ui::ShowLoanSchedules(formMAIN); });
   schedules::ui::InstallCollectorBankCommands();
+  core::RegisterCommand(core::MainCommand::AdapterConditions,
+                        [] { ShowConditionsWindow(formMAIN, data::GetCurrentGroup()); });
   // The device dialogs that the main window's commands open.
   devices::SetDeviceDialogs({[](QWidget* owner, QString& name) { return SelectComPort(owner, name); },
                              [](QWidget* owner) { return ShowReadMethodDialog(owner); },
@@ -165,6 +168,7 @@ void DestroyLongLivedWindows() {
   core::RegisterCommand(core::MainCommand::HourlySchedules, nullptr);
   core::RegisterCommand(core::MainCommand::LoanSchedules, nullptr);
   schedules::ui::RemoveCollectorBankCommands();
+  core::RegisterCommand(core::MainCommand::AdapterConditions, nullptr);
 }
 
 }  // namespace app

@@ -32,7 +32,7 @@ QMap<QString, QStringList> Languages(const QString& table) {
 
 TEST(ScheduleWindowTexts, EveryKeyHasFiveLanguages) {
   for (const char* table : {"patrol_schedules_window", "header_dialog", "range_dialog", "element_dialog",
-                            "schedule_number_dialog"}) {
+                            "schedule_number_dialog", "conditions_window", "condition_editor"}) {
     const auto keys = Languages(QLatin1String(table));
     EXPECT_GT(keys.size(), 2) << table;
     for (auto it = keys.begin(); it != keys.end(); ++it)

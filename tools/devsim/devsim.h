@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <istream>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct Bank {
   std::map<int, std::array<uint8_t, 32>> blocks;
 };
 constexpr int kScheduleBlocks = 512;
+// An adapter keeps its conditions in the schedule memory (conditions.cpp).
+constexpr int kConditions = 340;
 
 struct Fault {
   std::string kind;
@@ -126,6 +129,13 @@ bool StopRequested();
 // SIGUSR1 asks devsim to hang the line up: it closes the master side and
 // its own slave descriptor, so that the program's writes fail from then on.
 bool HangupRequested();
+
+// "condition N HEX": condition N (1..340) as its 48 bytes; false with the
+// reason for a bad line.
+bool ParseConditionLine(std::istream& in, Bank& bank, std::string& error);
+// An adapter's condition memory not set by the scenario holds empty
+// conditions (zeros).
+void ClearConditionMemory(Scenario& scenario);
 
 void RunFramedDevice(Scenario& scenario, Line& line);
 void RunByteDevice(Scenario& scenario, Line& line);

@@ -413,6 +413,9 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
         std::array<uint8_t, 32> data{};
         std::copy(b.begin(), b.end(), data.begin());
         bank->blocks[block] = data;
+      } else if (key == "condition") {
+        std::string why;
+        if (!ParseConditionLine(in, *bank, why)) throw ParseError{why};
       } else if (key == "point") {
         pointLines.emplace_back(number, raw);
       } else if (key == "event") {
@@ -458,6 +461,7 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
     return false;
   }
   DefaultModel(s);
+  ClearConditionMemory(s);
   return true;
 }
 

@@ -49,6 +49,8 @@ enum class MainCommand {
   ReadBankStrings,
   WriteBankSchedules,
   ReadBankSchedules,
+  // Adapter menu: the conditions window of the current group ("Warunki").
+  AdapterConditions,
 };
 
 using CommandHandler = std::function<void()>;

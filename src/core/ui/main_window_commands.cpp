@@ -239,7 +239,7 @@ void TformMAIN::Konfiguracjawej1Click() { core::RunCommand(core::MainCommand::Ed
 // Adapter outputs editor.
 void TformMAIN::Konfigurajawyj1Click() { core::RunCommand(core::MainCommand::EditAdapterOutputs); }
 // Adapter conditions window.
-void TformMAIN::Warunki1Click() {}
+void TformMAIN::Warunki1Click() { core::RunCommand(core::MainCommand::AdapterConditions); }
 // Collector memory bank: caption of "Wybór grupy" with the chosen group.
 void TformMAIN::Rejestrator1Click() {
   const int group = devices::Device().FMemoryGroup;

@@ -37,6 +37,16 @@ enum class MainCommand {
   PatrolSchedules,     // the patrol schedule window ("Harmonogramy obchodowe"), modal
   HourlySchedules,  // the hourly schedules window ("Harmonogramy godzinowe")
   LoanSchedules,    // the loan schedules window ("Harmonogramy wypożyczeniowe")
+  // Listing reports of "Raporty ustawień", the shift-change report and the
+  // report designer.
+  PersonalPointsReport,
+  DescriptionsReport,
+  ConfigurationReport,
+  PatrolSchedulesReport,
+  HourlySchedulesReport,
+  LoanSchedulesReport,
+  ShiftChangesReport,
+  ReportDesigner,
 };
 
 using CommandHandler = std::function<void()>;

@@ -175,6 +175,19 @@ TEST_F(ListingReportsUi, TheConfigurationReportNeedsAnAdministrator) {
   EXPECT_EQ(windows.Answers().Messages().back().text, "Brak praw administracyjnych");
 }
 
+TEST_F(ListingReportsUi, ATemplateThatCannotBeReadGivesItsMessageAndNoPreview) {
+  QFile file(folder.Path("personal.fr3"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("<report version=\"1\"><band");  // cut short
+  file.close();
+  const int dialogs = windows.Answers().DialogCount();
+  const size_t before = windows.Answers().Messages().size();
+  main->Reposrtpunkt1->trigger();
+  EXPECT_EQ(windows.Answers().DialogCount(), dialogs);
+  ASSERT_EQ(windows.Answers().Messages().size(), before + 1);
+  EXPECT_EQ(windows.Answers().Messages().back().text, "Prawdopodobnie nie załadowano raportu.");
+}
+
 TEST_F(ListingReportsUi, ThePatrolListingOfAChosenGroupAndTheDialogsHeadingAfterIt) {
   bool reportLabel = false;
   QueueGroup("Obiekt C", &reportLabel);
@@ -236,6 +249,32 @@ TEST_F(ListingReportsUi, TheLoanListingShowsDescribedLoanPointsWithTheirFirstSch
   EXPECT_TRUE(text.contains("Liczba czasów: 2"));
   EXPECT_TRUE(text.contains("Tolerancja wypożyczeń: 10 [min]"));
   EXPECT_TRUE(text.contains("Strona 1 z 1"));
+}
+
+TEST_F(ListingReportsUi, TheListingsInEnglish) {
+  platform::lang::Dispatcher::Instance().SetActiveLanguage(Language::English);
+  struct Listing {
+    QAction* item;
+    bool choosesGroup;
+    const char* name;
+    const char* title;
+    const char* row;
+  };
+  const Listing listings[] = {
+      {main->Reposrtpunkt1, false, "personal_en", "Report of personal points of current group", "Jan Kowalski"},
+      {main->Raportpunktw1, false, "opisy_en", "Report of descriptions of current group events", "Klucze"},
+      {main->Raportharmonogramwobchodowych1, true, "harmonogramy_en", "Tour schedules report", "Punkt 41"},
+      {main->Raportharmonogramwgodzinowych1, true, "harmonogramy_godz_en", "Hour schedules report", "Brama"},
+      {main->Raportharmonogramwwypoyczeniowych1, true, "harmonogramy_wypoz_en", "Lending schedules report",
+       "Lending point 70: Klucze"},
+  };
+  for (const Listing& l : listings) {
+    if (l.choosesGroup) QueueGroup("Obiekt C");
+    const QString text = Run(l.item, l.name);
+    EXPECT_TRUE(text.contains(l.title)) << l.name << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(l.row)) << l.name;
+    EXPECT_TRUE(text.contains("Page 1 of 1")) << l.name;
+  }
 }
 
 TEST_F(ListingReportsUi, SealGroupsPrintTheSealVariants) {

@@ -189,6 +189,9 @@ TEST_F(ListingReportsUi, ATemplateThatCannotBeReadGivesItsMessageAndNoPreview) {
 }
 
 TEST_F(ListingReportsUi, ThePatrolListingOfAChosenGroupAndTheDialogsHeadingAfterIt) {
+  // The rows' point names come from the chosen group, not the current one.
+  Exec("update info set i_nazwakarty = 'Punkt 42 w C' where i_grupa = 3 and i_kodkarty = 42");
+  data::SetCurrentGroup(5);
   bool reportLabel = false;
   QueueGroup("Obiekt C", &reportLabel);
   const QString text = Run(main->Raportharmonogramwobchodowych1, "harmonogramy");
@@ -197,7 +200,7 @@ TEST_F(ListingReportsUi, ThePatrolListingOfAChosenGroupAndTheDialogsHeadingAfter
   EXPECT_TRUE(text.contains("Grupa: Obiekt C"));
   EXPECT_TRUE(text.contains("Liczba harmonogramów: 1"));
   EXPECT_TRUE(text.contains("Harmonogram 1: Obchód 3"));
-  EXPECT_TRUE(text.contains("Punkt 42"));
+  EXPECT_TRUE(text.contains("Punkt 42 w C"));
   EXPECT_TRUE(text.contains("Strona 1 z 1"));
   EXPECT_TRUE(formKTGRUPA->lblHeader->isVisibleTo(formKTGRUPA));
   EXPECT_FALSE(formKTGRUPA->lblHarmon->isVisibleTo(formKTGRUPA));

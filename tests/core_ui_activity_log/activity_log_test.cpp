@@ -2,6 +2,8 @@
 // window's filters, on a real database.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -177,6 +179,10 @@ TEST_F(HistoryWindowTest, AUserWithoutRowsShowsAnEmptyGrid) {
 }
 
 TEST_F(HistoryWindowTest, TheReportButtonSaysSoWhenNoReportCanBeShown) {
+  QFile file(program.folder().Path("historia.fr3"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<report version=\"1\"><band");  // cut short
+  file.close();
   window->btRAPORT2->click();
   EXPECT_EQ(responder.Texts(), QStringList{platform::lang::Table::Get("activity_log").Text("IDS_20")});
   EXPECT_EQ(responder.Messages()[0].icon, platform::ui::Icon::Warning);

@@ -83,6 +83,23 @@ TEST(ProgramTemplates, EveryScheduleCheckTemplateExistsInEveryLanguageAndLoads) 
   }
 }
 
+TEST(ProgramTemplates, EveryListingTemplateExistsInEveryLanguageAndVariantAndLoads) {
+  const QString dir = test_support::ProgramFolder::BuildProgramDir();
+  for (const char* base : {"personal", "konfig", "zmiany", "opisy", "harmonogramy", "harmonogramy_godz",
+                           "harmonogramy_wypoz", "historia"}) {
+    for (const char* variant : {"", "_PLOMBA"}) {
+      for (const char* suffix : {"", "_ge", "_en", "_ru", "_it"}) {
+        const QString path = dir + base + variant + suffix + ".fr3";
+        ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+        platform::report::ReportEngine engine;
+        QString error;
+        EXPECT_TRUE(engine.LoadFromFile(path, &error)) << path.toStdString() << ": " << error.toStdString();
+        EXPECT_FALSE(engine.Template().masters.empty()) << path.toStdString();
+      }
+    }
+  }
+}
+
 TEST(ProgramTemplates, AMissingFieldOrFunctionGivesAClearMessage) {
   platform::report::MemoryTable events({"K_NAZWA"});
   events.AppendRow({"Brama"});

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,8 +11,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/application.h"
 #include "data/activity_log.h"
 #include "data/dm.h"
+#include "data/report_source.h"
 #include "data/sql_helpers.h"
 #include "core/ui/main_window.h"
 #include "core/message_boxes.h"
@@ -19,6 +22,11 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
 #include "platform/lang/lang.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/ui/report_windows.h"
+#include "reports/report_callbacks.h"
+#include "reports/report_state.h"
+#include "reports/template_names.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/message_box.h"
 
@@ -31,15 +39,24 @@ const platform::lang::Table& Texts() { return platform::lang::Table::Get(QString
 // Viewer texts of the operations 1..8.
 const char* const kOperationKeys[] = {"IDS_2", "IDS_7", "IDS_3", "IDS_4", "IDS_6", "IDS_5", "IDS_8", "IDS_9"};
 
-// Report engine: the template "historia" (seal-mode and language forms) from
-// the program folder, with the variables DATAOD and DATADO and the dataset
-// "frHistoria" on the window's rows, previewed by the main window's report
-// component. False when it could not be loaded or shown.
-bool PreviewHistoryReport(platform::dataset::Dataset& rows, const QString& dateFrom, const QString& dateTo) {
-  Q_UNUSED(rows);
-  Q_UNUSED(dateFrom);
-  Q_UNUSED(dateTo);
-  return false;
+// The template "historia" (seal-mode and language forms) from the program
+// folder, with the variables DATAOD and DATADO and the data set
+// "frHistoria" on the window's rows, previewed by the program's report
+// engine. The data set is withdrawn again afterwards, since the rows go
+// with the window. False when the report could not be loaded or shown.
+bool PreviewHistoryReport(platform::dataset::Dataset& rows, const QDate& dateFrom, const QDate& dateTo,
+                          QWidget* parent) {
+  reports::ReportState& state = reports::ProgramReportState();
+  state.reportDateFrom = QDateTime(dateFrom, QTime(0, 0));
+  state.reportDateTo = QDateTime(dateTo, QTime(0, 0));
+  data::DatasetReportSource source(&rows);
+  platform::report::ReportEngine& engine = reports::ProgramReportEngine();
+  const QString name = QStringLiteral("frHistoria");
+  engine.BindDataSource(name, &source);
+  const bool shown = engine.LoadFromFile(core::ProgramFolder() + reports::HistoryTemplateName()) &&
+                     platform::report::ShowPreview(engine, parent);
+  engine.BindDataSource(name, nullptr);
+  return shown;
 }
 
 }  // namespace
@@ -196,7 +213,7 @@ void TformHistCzynnosci::RefreshRows() {
 void TformHistCzynnosci::btRAPORT2Click() {
   bool shown = false;
   try {
-    shown = PreviewHistoryReport(*tbHistCzynnosci, edDATAOD->text(), edDATADO->text());
+    shown = PreviewHistoryReport(*tbHistCzynnosci, edDATAOD->date(), edDATADO->date(), this);
   } catch (const std::exception&) {
     // Whatever keeps the report from showing, the window says so in its
     // one warning.

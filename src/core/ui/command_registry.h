@@ -51,6 +51,16 @@ enum class MainCommand {
   ReadBankSchedules,
   // Adapter menu: the conditions window of the current group ("Warunki").
   AdapterConditions,
+  // Listing reports of "Raporty ustawień", the shift-change report and the
+  // report designer.
+  PersonalPointsReport,
+  DescriptionsReport,
+  ConfigurationReport,
+  PatrolSchedulesReport,
+  HourlySchedulesReport,
+  LoanSchedulesReport,
+  ShiftChangesReport,
+  ReportDesigner,
 };
 
 using CommandHandler = std::function<void()>;

@@ -322,7 +322,7 @@ void TformMAIN::mnRaportIncydentowClick() { core::RunCommand(core::MainCommand::
 // Event chart.
 void TformMAIN::Prezentacjagraficzna1Click() {}
 // Shift-change report.
-void TformMAIN::Przegldaniezmianstranikw1Click() {}
+void TformMAIN::Przegldaniezmianstranikw1Click() { core::RunCommand(core::MainCommand::ShiftChangesReport); }
 // Schedule-check report.
 void TformMAIN::Raportzgodno1Click() { core::RunCommand(core::MainCommand::ScheduleCheckReport); }
 void TformMAIN::Raportbdwwobchodachwypoyczeniowych1Click() { core::RunCommand(core::MainCommand::LoanCheckReport); }
@@ -332,14 +332,14 @@ void TformMAIN::RapprzekwypClick() {}
 // Seal report.
 void TformMAIN::RaportplombClick() {}
 // Listing reports.
-void TformMAIN::Reposrtpunkt1Click() {}
-void TformMAIN::Raportpunktw1Click() {}
-void TformMAIN::mnRapKonfClick() {}
-void TformMAIN::Raportharmonogramwobchodowych1Click() {}
-void TformMAIN::Raportharmonogramwgodzinowych1Click() {}
-void TformMAIN::Raportharmonogramwwypoyczeniowych1Click() {}
+void TformMAIN::Reposrtpunkt1Click() { core::RunCommand(core::MainCommand::PersonalPointsReport); }
+void TformMAIN::Raportpunktw1Click() { core::RunCommand(core::MainCommand::DescriptionsReport); }
+void TformMAIN::mnRapKonfClick() { core::RunCommand(core::MainCommand::ConfigurationReport); }
+void TformMAIN::Raportharmonogramwobchodowych1Click() { core::RunCommand(core::MainCommand::PatrolSchedulesReport); }
+void TformMAIN::Raportharmonogramwgodzinowych1Click() { core::RunCommand(core::MainCommand::HourlySchedulesReport); }
+void TformMAIN::Raportharmonogramwwypoyczeniowych1Click() { core::RunCommand(core::MainCommand::LoanSchedulesReport); }
 // Report designer.
-void TformMAIN::Edytujraport1Click() {}
+void TformMAIN::Edytujraport1Click() { core::RunCommand(core::MainCommand::ReportDesigner); }
 
 void TformMAIN::mnHistCzynnosciClick() {
   if (!CheckNotRestricted()) return;

@@ -13,6 +13,7 @@
 #include "reports/template_names.h"
 #include "reports/ui/event_criteria_dialog.h"
 #include "reports/ui/event_list_window.h"
+#include "reports/ui/listing_reports.h"
 #include "reports/ui/schedule_check_window.h"
 
 namespace reports {
@@ -59,6 +60,7 @@ void InstallReportCommands() {
     core::RegisterCommand(command, [report] { RunEventReport(report); });
   core::RegisterCommand(core::MainCommand::ScheduleCheckReport, [] { RunScheduleCheckReport(false); });
   core::RegisterCommand(core::MainCommand::LoanCheckReport, [] { RunScheduleCheckReport(true); });
+  InstallListingReportCommands();
 }
 
 void RemoveReportCommands() {
@@ -66,6 +68,7 @@ void RemoveReportCommands() {
   for (const auto& entry : kEventCommands) core::RegisterCommand(entry.first, {});
   core::RegisterCommand(core::MainCommand::ScheduleCheckReport, {});
   core::RegisterCommand(core::MainCommand::LoanCheckReport, {});
+  RemoveListingReportCommands();
 }
 
 }  // namespace reports

@@ -37,6 +37,8 @@ enum class MainCommand {
   PatrolSchedules,     // the patrol schedule window ("Harmonogramy obchodowe"), modal
   HourlySchedules,  // the hourly schedules window ("Harmonogramy godzinowe")
   LoanSchedules,    // the loan schedules window ("Harmonogramy wypożyczeniowe")
+  // Firmware programming of the device menus ("Programowanie").
+  FirmwareProgramming,
 };
 
 using CommandHandler = std::function<void()>;

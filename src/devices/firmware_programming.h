@@ -10,8 +10,10 @@
 // device clock read.
 //
 // Errors: every failure ends the command with one of the programming
-// window's messages, shown through FirmwareUi (a few end it silently, as
-// noted below). Port errors (platform::serial::SerialError) pass up.
+// window's messages, shown through FirmwareUi; it ends silently when the
+// user cancels (the open dialog, the question) and when the loader leaves
+// the programming, end or erase command unanswered. Port errors
+// (platform::serial::SerialError) pass up.
 
 #include <QByteArray>
 #include <QString>

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <deque>
 
 #include "devices/firmware_layout.h"
 #include "devices/firmware_programming.h"
+#include "devices/busy.h"
 #include "devices/devsim_device.h"
 #include "devices/firmware_image.h"
 
@@ -121,6 +124,18 @@ TEST(FirmwareVersions, ShownWithTwoDecimals) {
   EXPECT_EQ(devices::FirmwareVersionText(65535), "655.35");
 }
 
+TEST(FirmwareWait, TheWaitBetweenPollsKeepsEventsComing) {
+  int fired = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&fired] { ++fired; });
+  timer.start(1);
+  QElapsedTimer clock;
+  clock.start();
+  devices::WaitProcessingEvents(60);
+  EXPECT_GE(clock.elapsed(), 55);
+  EXPECT_GE(fired, 3);
+}
+
 // A window whose texts are the keys and whose answers are queued.
 class ScriptedFirmwareUi : public devices::FirmwareUi {
  public:
@@ -143,12 +158,18 @@ class ScriptedFirmwareUi : public devices::FirmwareUi {
     questions << text;
     return sendAnswer;
   }
-  void ShowMessage(const QString& text) override { messages << text; }
+  void ShowMessage(const QString& text) override {
+    messages << text;
+    shownWhileBusy = shownWhileBusy || devices::BusyScope::Active();
+  }
   void SetProgressMaximum(int maximum) override {
     progressMaximum = maximum;
     steps = 0;
   }
-  void StepProgress() override { ++steps; }
+  void StepProgress() override {
+    ++steps;
+    stepsOutsideBusy += !devices::BusyScope::Active();
+  }
 
   std::deque<int> answers;
   std::deque<QString> files;
@@ -159,6 +180,8 @@ class ScriptedFirmwareUi : public devices::FirmwareUi {
   int fileChoices = 0;
   int progressMaximum = -1;
   int steps = 0;
+  int stepsOutsideBusy = 0;
+  bool shownWhileBusy = false;
 };
 
 TEST(FirmwareChecks, FilesTheDeviceRefuses) {
@@ -249,6 +272,10 @@ TEST_F(FirmwareProgramming, AGoodFileIsSentVerifiedAndProgrammed) {
   EXPECT_EQ(ui_.messages, QStringList{"IDS_32"});
   EXPECT_EQ(ui_.progressMaximum, 11);
   EXPECT_EQ(ui_.steps, 5);
+  // The transfer runs in the busy state, the messages come after it.
+  EXPECT_EQ(ui_.stepsOutsideBusy, 0);
+  EXPECT_FALSE(ui_.shownWhileBusy);
+  EXPECT_FALSE(devices::BusyScope::Active());
   // The five blocks the header counts, in order: the header first, the
   // last one filled past the file's end.
   const auto blocks = RequestsOf({60});

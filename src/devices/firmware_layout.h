@@ -58,6 +58,8 @@ constexpr int kBootwareKind = 85;
 // Loader states: 0..2 a Mainware is loaded, 100..102 a Bootware is loaded;
 // after programming 250 means the loaded program is broken and 255 that
 // programming completed. Any other value is normal operation.
+constexpr int kLoaderVerifiedMainware = 0;    // after a verification
+constexpr int kLoaderVerifiedBootware = 100;
 constexpr int kLoaderUnverified = 250;
 constexpr int kLoaderProgrammed = 255;
 bool MainwareLoaded(int state);

@@ -83,7 +83,7 @@ QString SendQuestion(const TFirmwareStatus& s, const TFirmwareHeader& h, const F
 
 enum class Transfer { Verified, NotSent, Unanswered };
 
-// Steps 7 of the file loop: the blocks, the verification and the polls, in
+// One file to the loader: the blocks, the verification and the polls, in
 // the busy state. `status` takes the last answer.
 Transfer SendAndVerify(const FirmwareFile& file, FirmwareUi& ui, TFirmwareStatus& status) {
   BusyScope busy;
@@ -132,13 +132,13 @@ int FileLoop(FirmwareUi& ui, TFirmwareStatus& status) {
         ui.ShowMessage(ui.Text("IDS_101"));
         return kConfirmCancel;
     }
-    if (status.state != 0 && status.state != 100) {
+    if (status.state != kLoaderVerifiedMainware && status.state != kLoaderVerifiedBootware) {
       ui.ShowMessage(status.batteryLow ? ui.Text("IDS_38") : StateErrorText(ui, "IDS_24", status.state));
       return kConfirmCancel;
     }
     const int answer = ui.Confirm({FirmwareVersionText(status.bootwareVersion),
                                    FirmwareVersionText(status.mainwareVersion), ui.Text("IDS_36"),
-                                   ui.Text(status.state == 100 ? "IDS_3" : "IDS_4"),
+                                   ui.Text(status.state == kLoaderVerifiedBootware ? "IDS_3" : "IDS_4"),
                                    FirmwareVersionText(status.loadedVersion)});
     if (answer != kConfirmOpen) return answer;
   }

@@ -31,6 +31,7 @@
 #include "devices/ui/com_dialog.h"
 #include "devices/ui/device_config_commands.h"
 #include "devices/ui/device_setup_dialog.h"
+#include "devices/ui/programming_window.h"
 #include "devices/ui/read_method_dialog.h"
 #include "devices/ui/set_clock_dialog.h"
 #include "devices/ui/transfer_notice.h"
@@ -117,6 +118,7 @@ void CreateLongLivedWindows(core::Session& session) {
     return group == -1 ? std::nullopt : std::optional<int>(group);
   });
   devices::ui::InstallDeviceConfigCommands();
+  devices::ui::InstallFirmwareCommands();
   core::RegisterCommand(core::MainCommand::PatrolSchedules, [] {
     if (formHarmonogramy) formHarmonogramy->ShowModal();
   });
@@ -153,6 +155,7 @@ void CreateLongLivedWindows(core::Session& session) {
 void DestroyLongLivedWindows() {
   reports::RemoveReportCommands();
   devices::ui::RemoveDeviceConfigCommands();
+  devices::ui::RemoveFirmwareCommands();
   devices::SetDeviceDialogs({});
   devices::SetReadoutHooks({});
   const auto& table = CreationTable();

@@ -203,6 +203,8 @@ PortSettings LoadPortSettings(const Registry& registry, const IniFile& ini) {
   s.readInterval = ini.ReadInteger(kTimeout, "READINTERVAL", 10000);
   s.readTotalConstant = ini.ReadInteger(kTimeout, "TOTALCONST", 1000);
   s.readTotalMultiplier = ini.ReadInteger(kTimeout, "TOTALMULTI", 1000);
+  s.loaderPollInterval = ini.ReadInteger(kTimeout, "LOADERPOLL", 1000);
+  if (s.loaderPollInterval < 0) s.loaderPollInterval = 1000;
   return s;
 }
 

@@ -19,8 +19,8 @@
 // - A missing file, section or key gives the key's default.
 // - A value that cannot be read as its type (a number, a time, a colour
 //   name), or a number the program cannot use (ILOSC_PROB below 1, LANG
-//   outside 0..4, NUMER_URZADZENIA outside 0..3), gives the key's default
-//   too, so that a damaged file never stops the start.
+//   outside 0..4, NUMER_URZADZENIA outside 0..3, LOADERPOLL below 0), gives
+//   the key's default too, so that a damaged file never stops the start.
 // - Times are written as "hh:mm:ss" whatever the user's locale, and read in
 //   that form ("h:mm", and the 12-hour forms with AM/PM, are accepted).
 // - Flags are words, compared as each key's reader says: CZYKONWERTOWAC is
@@ -70,6 +70,7 @@ struct PortSettings {
   int readInterval = 10000;         // READINTERVAL
   int readTotalConstant = 1000;     // TOTALCONST
   int readTotalMultiplier = 1000;   // TOTALMULTI
+  int loaderPollInterval = 1000;    // LOADERPOLL, the pause between the firmware loader's status polls
 
   bool operator==(const PortSettings&) const = default;
 };

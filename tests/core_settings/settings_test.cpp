@@ -298,7 +298,7 @@ TEST(Settings, BadFilesLoadDefaults) {
       "[PARAMETRY]\r\nLANG=angielski\r\nDEFZAKRESDNI=tydzien\r\nDEFNRCZYTNIK=1.5\r\n"
       "DEF_TIME_OD=25:61:00\r\nDEF_TIME_DO=wieczorem\r\nKOLORIMPORT=czerwony\r\nKOLORSYS=$GG\r\n"
       "KOLOROBCH=\r\n[CZYTNIK]\r\nILOSC_PROB=sto\r\nNUMER_URZADZENIA=7\r\nROZNICAZEGARA=5 min\r\n"
-      "GRUPA=pierwsza\r\n[TIMEOUT]\r\nREADINTERVAL=x\r\nTOTALCONST=\r\nTOTALMULTI=1e3\r\n",
+      "GRUPA=pierwsza\r\n[TIMEOUT]\r\nREADINTERVAL=x\r\nTOTALCONST=\r\nTOTALMULTI=1e3\r\nLOADERPOLL=1s\r\n",
       // stray cp1250 bytes and control characters
       "[PARAMETRY]\r\nLANG=\x9C\xB9\r\nDEF_TIME_OD=\xA3\x81\x83\r\nKOLORSYS=cl\x88\x90\x98\r\n"
       "[CZYTNIK]\r\nILOSC_PROB=\x01\x02\r\nGRUPA=\xFF\xFE\r\n[PASKI]\r\nWIDACDUZE=\xC0\r\n",
@@ -309,6 +309,7 @@ TEST(Settings, BadFilesLoadDefaults) {
       // out of range numbers
       "[PARAMETRY]\r\nLANG=5\r\n[CZYTNIK]\r\nNUMER_URZADZENIA=-1\r\n",
       "[CZYTNIK]\r\nILOSC_PROB=0\r\n", "[CZYTNIK]\r\nILOSC_PROB=-2147483648\r\n",
+      "[TIMEOUT]\r\nLOADERPOLL=-1\r\n",
       "",
   };
   for (const QByteArray& file : bad) {
@@ -324,8 +325,9 @@ TEST(Settings, BadFilesLoadDefaults) {
   }
   // Blanks around "=" are not part of the value, so such numbers still read.
   Fixture f;
-  const ProgramSettings s = f.LoadFrom("[CZYTNIK]\r\nILOSC_PROB= 5\r\nGRUPA=12\r\n");
+  const ProgramSettings s = f.LoadFrom("[CZYTNIK]\r\nILOSC_PROB= 5\r\nGRUPA=12\r\n[TIMEOUT]\r\nLOADERPOLL= 0\r\n");
   EXPECT_EQ(s.window.retryCount, 5);
+  EXPECT_EQ(s.port.loaderPollInterval, 0);
   EXPECT_EQ(s.window.currentGroup, 12);
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "loader.h"
+
 namespace devsim {
 
 using Bytes = std::vector<uint8_t>;
@@ -73,6 +75,7 @@ struct Scenario {
   Bank bank;  // a collector's second bank
   std::map<int, EventSlot> events;
   std::vector<Fault> faults;
+  Loader loader;  // the firmware loader (framed)
 };
 
 // Reads a scenario file; on error returns false with a message naming the line.

@@ -208,6 +208,10 @@ class FramedDevice {
       why = "no bank command " + std::to_string(req.command);
       return false;
     }
+    if (LoaderStopped(s_.loader)) {
+      why = "loader stopped";
+      return false;
+    }
     Bank& bank = BankOf(req.command);
     switch (base) {
       case 5: {  // read a point slot
@@ -319,6 +323,10 @@ class FramedDevice {
       case 26:  // battery and temperature
         data = {static_cast<uint8_t>(s_.battery), static_cast<uint8_t>(s_.temperature & 0xFF)};
         return true;
+      case 60:  // firmware block, loader command
+      case 61:
+        return LoaderAnswer(s_.loader, req.command, req.address, req.data, Active("unanswered_polls"), data, why,
+                            line_);
       default:
         why = "unknown command " + std::to_string(req.command);
         return false;

@@ -280,7 +280,7 @@ void ExpandEventRun(Scenario& s, int first, int count, const std::string& fields
 }
 
 const char* kFaultKinds[] = {"no_reply",     "late_reply",   "slow_reply", "split_reply", "bad_checksum",
-                             "wrong_address", "only_number0", "silence",    "wrong_final", "short_reply"};
+                             "wrong_address", "only_number0", "silence",    "wrong_final", "short_reply", "unanswered_polls"};
 
 Fault ParseFault(std::istringstream& in) {
   Fault f;
@@ -430,6 +430,10 @@ bool LoadScenario(const std::string& path, Scenario& s, std::string& error) {
         eventRuns.push_back({number, ParseInt(first), ParseInt(count), rest});
       } else if (key == "fault") {
         s.faults.push_back(ParseFault(in));
+      } else if (key == "loader") {
+        std::string rest, why;
+        std::getline(in, rest);
+        if (!ParseLoaderLine(rest, s.loader, why)) throw ParseError{why};
       } else {
         throw ParseError{"unknown key: " + key};
       }

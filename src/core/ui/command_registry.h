@@ -61,6 +61,8 @@ enum class MainCommand {
   LoanSchedulesReport,
   ShiftChangesReport,
   ReportDesigner,
+  // Firmware programming of the device menus ("Programowanie").
+  FirmwareProgramming,
 };
 
 using CommandHandler = std::function<void()>;

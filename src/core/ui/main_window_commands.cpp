@@ -229,7 +229,10 @@ void TformMAIN::Zapisz1Click() {
   core::RunCommand(core::MainCommand::WriteDeviceParameters);
 }
 // Firmware programming.
-void TformMAIN::Programowanie1Click() {}
+void TformMAIN::Programowanie1Click() {
+  if (!CheckNotRestricted()) return;
+  core::RunCommand(core::MainCommand::FirmwareProgramming);
+}
 // Device setup of a collector.
 void TformMAIN::KonfiguracjaVXC1Click() { core::RunCommand(core::MainCommand::SetUpCollector); }
 // Device setup of an adapter.

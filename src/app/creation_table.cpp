@@ -111,11 +111,12 @@ void CreateLongLivedWindows(core::Session& session) {
   core::RegisterCommand(core::MainCommand::SystemEventsEditor, [] { ShowDescriptionEditor(formOPISEDIT, false); });
   core::RegisterCommand(core::MainCommand::ExportDescriptions, [] { ExportDescriptionFile(formMAIN); });
   core::RegisterCommand(core::MainCommand::ImportDescriptions, [] { ImportDescriptionFile(formMAIN); });
-  data::SetGroupChoice([]() -> std::optional<int> {
+  data::SetGroupChoice([]() -> std::optional<data::GroupChoice> {
     if (!formKTGRUPA) return std::nullopt;
-    platform::ui::ExecDialog(formKTGRUPA);
+    const int result = platform::ui::ExecDialog(formKTGRUPA);
     const int group = formKTGRUPA->SelectedGroup();
-    return group == -1 ? std::nullopt : std::optional<int>(group);
+    if (group == -1) return std::nullopt;
+    return data::GroupChoice{group, result == QDialog::Accepted};
   });
   devices::ui::InstallDeviceConfigCommands();
   devices::ui::InstallFirmwareCommands();

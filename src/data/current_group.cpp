@@ -61,17 +61,17 @@ int GroupTypeOfMode(int mode) {
 }
 
 namespace {
-std::function<std::optional<int>()>& GroupChoice() {
-  static std::function<std::optional<int>()> choice;
+std::function<std::optional<GroupChoice>()>& InstalledChoice() {
+  static std::function<std::optional<GroupChoice>()> choice;
   return choice;
 }
 }  // namespace
 
-void SetGroupChoice(std::function<std::optional<int>()> choice) { GroupChoice() = std::move(choice); }
+void SetGroupChoice(std::function<std::optional<GroupChoice>()> choice) { InstalledChoice() = std::move(choice); }
 
-std::optional<int> RunGroupChoice() {
-  if (!GroupChoice()) return std::nullopt;
-  return GroupChoice()();
+std::optional<GroupChoice> RunGroupChoice() {
+  if (!InstalledChoice()) return std::nullopt;
+  return InstalledChoice()();
 }
 
 void SetGroupUi(GroupUi* ui) { Ui() = ui; }

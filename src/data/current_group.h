@@ -62,11 +62,16 @@ class GroupUi {
 };
 
 // The current-group choice (formKTGRUPA) sits above the main window: the
-// program block installs it here and the main window's GroupUi runs it. It
-// gives the group id of the entry selected when the dialog closed (also when
-// cancelled); nullopt when none is installed or no entry is selected.
-void SetGroupChoice(std::function<std::optional<int>()> choice);
-std::optional<int> RunGroupChoice();
+// program block installs it here and the main window runs it. It gives the
+// group id of the entry selected when the dialog closed (also when
+// cancelled) and whether it closed with OK; nullopt when none is installed
+// or no entry is selected.
+struct GroupChoice {
+  int group = kNoGroup;
+  bool confirmed = false;
+};
+void SetGroupChoice(std::function<std::optional<GroupChoice>()> choice);
+std::optional<GroupChoice> RunGroupChoice();
 
 // Installs the windows' side (nullptr: none). Not owned.
 void SetGroupUi(GroupUi* ui);

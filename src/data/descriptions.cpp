@@ -244,6 +244,16 @@ void OpenDescriptions() {
   }
 }
 
+void RebuildWorkingDescriptions() {
+  const int group = ProgramCurrentGroup().EnsureCurrentGroup();
+  RunInSharedTransaction([group] {
+    ExecSql(QStringLiteral("DELETE FROM INFO WHERE I_WERSJA = :P0 AND I_GRUPA = :P1"),
+            {kWorkingVersion, group}, Shared(), false);
+    CopyPointDescriptions(kStoredVersion, kWorkingVersion, group, group, Shared());
+  });
+  OpenDescriptions();
+}
+
 void OpenSystemTexts() {
   ExecSql(QStringLiteral("UPDATE INFO SET I_PERSONAL='N' WHERE I_WERSJA=0"));
   auto& t = dm->tbINFOSYS;

@@ -100,6 +100,12 @@ void OpenWorkingDescriptions();
 // OpenWorkingDescriptions; when the set is empty, CreateBlankDescriptions
 // and open again.
 void OpenDescriptions();
+// The working copy of the current group (settled first when none is
+// current) rebuilt from the stored version: the old copy deleted and the
+// stored rows copied in one transaction of trDORNIK, so that a failure
+// (rolled back retaining, the error passes on) leaves the copy as it was.
+// Then OpenDescriptions.
+void RebuildWorkingDescriptions();
 // Every system row loses the personal flag; dm.tbINFOSYS is reopened on
 // the system events of the current group's type.
 void OpenSystemTexts();

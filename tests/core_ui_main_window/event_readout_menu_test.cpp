@@ -45,7 +45,7 @@ class EventReadoutMenuTest : public ::testing::Test {
     folder.WriteFile("harvex2.ini", "[CZYTNIK]\r\nILOSC_PROB=2\r\nGRUPA=7\r\n");
     folder.WriteFile("czytniki.ini", "[MAIN]\r\nzwloka=150\r\n");
     testsupport::TestDatabase fresh;
-    fresh.Exec("insert into grupa (grupa_id, g_nazwa, g_tryb) values (:P0, 'Obiekt', 0)", {kGroup});
+    fresh.Exec("insert into grupa (grupa_id, g_nazwa, g_tryb) values (:P0, 'Obiekt', :P1)", {kGroup, GroupMode()});
     fresh.Exec("insert into grupa_szcz (gs_czytnik, gs_nazwa, gs_grupa, gs_adres) values (:P0, 'R5', :P1, 0)",
                {kDevice, kGroup});
     fresh.Exec("insert into info (i_kodkarty, i_nazwakarty, i_wersja, i_grupa) values (4, 'Kasowanie', 0, 2)");
@@ -53,6 +53,7 @@ class EventReadoutMenuTest : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(fresh.path(), core::DefaultLocalDatabase(folder.AppDir())));
   }
   void TearDown() override { devices::CloseDeviceSession(); }
+  virtual int GroupMode() const { return 0; }
 
   // The device on the program's port, then the windows.
   TformMAIN* StartWith(const QString& scenario) {
@@ -126,15 +127,18 @@ TEST_F(EventReadoutMenuTest, AFastReadStoresRowsFileAndPositionAndASecondReadSto
   EXPECT_EQ(Value("select gs_adres from grupa_szcz where gs_czytnik = 5"), "2");
 }
 
-TEST_F(EventReadoutMenuTest, UnknownTagsOfAnAnyPointsDeviceBecomeNewPointsCountedInTheMessage) {
+// The group reads any points from the start, so it has no blank set.
+class AnyPointsReadoutMenuTest : public EventReadoutMenuTest {
+ protected:
+  int GroupMode() const override { return 1; }
+};
+
+TEST_F(AnyPointsReadoutMenuTest, UnknownTagsOfAnAnyPointsDeviceBecomeNewPointsCountedInTheMessage) {
   TformMAIN* window = StartWith(QStringLiteral(
       "device recorder\nmode 2\nentry 80 #5#\\x0D\nevents keep\n"
       "event 0 tag 0102030405AA01 2025-04-02 08:00 device=5\n"
       "event 1 tag 0102030405AA02 2025-04-02 08:01 device=5\n"
       "event 2 tag 0102030405AA01 2025-04-02 08:02 device=5\n"));
-  data::ExecSql(QStringLiteral("update grupa set g_tryb = 1 where grupa_id = 7"));
-  data::SetCurrentGroup(0);
-  data::SetCurrentGroup(kGroup);
   auto& answers = windows.Answers();
   answers.QueueDialog(ChooseRead(true));
   window->Nowychzapisw1->trigger();

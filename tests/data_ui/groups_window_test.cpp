@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -278,6 +279,61 @@ TEST_F(GroupsWindowTest, TheCurrentGroupChoiceSelectsTheCurrentGroup) {
   EXPECT_EQ(entries, QStringList({"Alfa", "Beta"}));
   EXPECT_EQ(formKTGRUPA->SelectedGroup(), 8);
   EXPECT_EQ(formKTGRUPA->SelectedGroupText(), "Beta");
+}
+
+// A report's group choice shows its report label instead of the heading,
+// is back in its normal form however it closes, and gives a group on OK only.
+TEST_F(GroupsWindowTest, TheReportGroupChoiceShowsItsLabelAndGivesAGroupOnlyOnOk) {
+  AddGroup(7, "Alfa", 0);
+  AddGroup(8, "Beta", 3);
+  data::SetCurrentGroup(7);
+  struct Case {
+    const char* how;
+    std::function<void(TformKTGRUPA*)> close;
+    std::optional<int> id;
+    QString name;
+  };
+  const Case cases[] = {
+      {"OK on another group",
+       [](TformKTGRUPA* c) {
+         c->edGRUPA->setCurrentRow(1);
+         c->btOK->click();
+       },
+       8, "Beta"},
+      {"Enter", [](TformKTGRUPA* c) { QTest::keyClick(c->edGRUPA, Qt::Key_Return); }, 7, "Alfa"},
+      {"Cancel", [](TformKTGRUPA* c) { c->btANULUJ->click(); }, std::nullopt, ""},
+      {"Esc", [](TformKTGRUPA* c) { QTest::keyClick(c, Qt::Key_Escape); }, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Responder r;
+    bool heading = true;
+    bool label = false;
+    r.QueueDialog([&](QDialog* d) {
+      auto* dialog = static_cast<TformKTGRUPA*>(d);
+      heading = dialog->lblHeader->isVisible();
+      label = dialog->lblHarmon->isVisible();
+      c.close(dialog);
+      return dialog->result();
+    });
+    const std::optional<ReportGroup> chosen = ChooseReportGroup();
+    EXPECT_FALSE(heading);
+    EXPECT_TRUE(label);
+    EXPECT_EQ(chosen ? std::optional<int>(chosen->id) : std::nullopt, c.id);
+    if (chosen) EXPECT_EQ(chosen->name, c.name);
+    EXPECT_TRUE(formKTGRUPA->lblHeader->isVisibleTo(formKTGRUPA));
+    EXPECT_FALSE(formKTGRUPA->lblHarmon->isVisibleTo(formKTGRUPA));
+    EXPECT_EQ(dm->tbGRUPYCZ.Sql(), data::GroupQueryText());
+  }
+  // The next current-group choice has its heading.
+  Responder r;
+  bool heading = false;
+  r.QueueDialog([&](QDialog* d) {
+    heading = static_cast<TformKTGRUPA*>(d)->lblHeader->isVisible();
+    return int(QDialog::Rejected);
+  });
+  platform::ui::ExecDialog(formKTGRUPA);
+  EXPECT_TRUE(heading);
 }
 
 TEST_F(GroupsWindowTest, TheMemoryBankChoiceOffersNoGroupTwiceThenTheRecorderGroups) {

@@ -18,6 +18,7 @@
 #include "core/rights.h"
 #include "core/ui/settings_dialog.h"
 #include "data/current_group.h"
+#include "data/descriptions.h"
 #include "data/dm.h"
 #include "platform/db/db_error.h"
 #include "platform/lang/lang.h"
@@ -28,6 +29,7 @@
 #include "devices/device_model_file.h"
 #include "devices/device_state.h"
 #include "devices/framed_protocol.h"
+#include "devices/point_descriptions.h"
 #include "platform/serial/com_port.h"
 
 TformMAIN* formMAIN = nullptr;
@@ -75,7 +77,10 @@ class MainWindowGroupUi : public data::GroupUi {
     return formCZYTNIKDANE ? formCZYTNIKDANE->lbNUMER->text() : QString();
   }
   // The group choice dialog, installed by the program block.
-  std::optional<int> ChooseGroup() override { return data::RunGroupChoice(); }
+  std::optional<int> ChooseGroup() override {
+    if (const std::optional<data::GroupChoice> choice = data::RunGroupChoice()) return choice->group;
+    return std::nullopt;
+  }
   void UpdateTitle() override { window_->UpdateTitle(); }
 
  private:
@@ -380,9 +385,26 @@ void TformMAIN::HandPortToByteProtocol() {
 }
 // Port layer: open the device port; throws when it cannot be opened.
 void TformMAIN::OpenDevicePort() { devices::OpenDeviceSession(); }
-// Descriptions: rebuild the working copy of the current group.
-bool TformMAIN::PrepareWorkingDescriptions() { return true; }
-// Descriptions: delete the staged descriptions of group -999.
-void TformMAIN::DeleteTempDescriptions() {}
+// Descriptions: rebuild the working copy of the current group and reopen
+// dm.tbINFO on it. The program cannot go on without it: false after the
+// message, and the caller ends the program.
+bool TformMAIN::PrepareWorkingDescriptions() {
+  try {
+    data::RebuildWorkingDescriptions();
+    return true;
+  } catch (const platform::db::DbError& e) {
+    core::ShowPlainMessage(this, Text("IDS_42") + QLatin1Char('\n') + e.message());
+    return false;
+  }
+}
+// Descriptions: delete the staged descriptions of group -999. A failure is
+// shown; the staged rows are replaced by the next read of a device's list.
+void TformMAIN::DeleteTempDescriptions() {
+  try {
+    devices::DeleteTempDescriptions();
+  } catch (const platform::db::DbError& e) {
+    core::ShowPlainMessage(this, e.message());
+  }
+}
 // Report engine: its own interface texts in the language.
 void TformMAIN::LoadReportEngineTexts(platform::lang::Language) {}

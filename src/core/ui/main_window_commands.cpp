@@ -272,10 +272,22 @@ void TformMAIN::Grupy1Click() {
 
 void TformMAIN::Aktualnagrupa1Click() {
   if (!CheckNotRestricted()) return;
-  // Groups: the group choice dialog; on OK the chosen group becomes current,
-  // the title, the working descriptions and tbINFO follow it, the loan items
-  // adapt (AdaptLoanItems with atStart false) and the settings dialog notes
-  // the group's mode.
+  const std::optional<data::GroupChoice> choice = data::RunGroupChoice();
+  if (!choice || !choice->confirmed) return;
+  try {
+    data::SetCurrentGroup(choice->group);
+  } catch (const platform::db::DbError& e) {
+    core::ShowPlainMessage(this, e.message());
+    return;
+  }
+  UpdateTitle();
+  if (!PrepareWorkingDescriptions()) {
+    core::EndProgram();
+    return;
+  }
+  const int mode = CurrentGroupMode();
+  AdaptLoanItems(mode, false);
+  devices::Device().CurrentGroupClass = mode;
 }
 
 void TformMAIN::Danebazy2Click() {

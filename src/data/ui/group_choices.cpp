@@ -120,6 +120,33 @@ void TformKTGRUPA::done(int result) {
   QDialog::done(result);
 }
 
+namespace {
+// The report form of the current-group choice, for as long as it lives.
+class ReportForm {
+ public:
+  explicit ReportForm(TformKTGRUPA& dialog) : dialog_(dialog) { Show(true); }
+  ~ReportForm() { Show(false); }
+  ReportForm(const ReportForm&) = delete;
+  ReportForm& operator=(const ReportForm&) = delete;
+
+ private:
+  void Show(bool report) {
+    dialog_.lblHeader->setVisible(!report);
+    dialog_.lblHarmon->setVisible(report);
+  }
+  TformKTGRUPA& dialog_;
+};
+}  // namespace
+
+std::optional<ReportGroup> ChooseReportGroup() {
+  if (!formKTGRUPA) return std::nullopt;
+  ReportForm form(*formKTGRUPA);
+  if (platform::ui::ExecDialog(formKTGRUPA) != QDialog::Accepted) return std::nullopt;
+  const int id = formKTGRUPA->SelectedGroup();
+  if (id == -1) return std::nullopt;
+  return ReportGroup{id, formKTGRUPA->SelectedGroupText()};
+}
+
 // --- TformZKTGRUPY -------------------------------------------------------------------
 
 TformZKTGRUPY::TformZKTGRUPY(QWidget* owner) : QDialog(owner) {

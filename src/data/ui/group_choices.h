@@ -4,6 +4,8 @@
 // (ChooseSourceGroup, a window per call). Each lists groups with their ids.
 
 #include <QDialog>
+#include <QString>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -56,5 +58,15 @@ class TformZKTGRUPY : public QDialog {
 // both meaning no group, like every id at or below 0), then the groups of
 // mode 0. The id of the entry chosen when it closed; -1 when none can be read.
 int ChooseSourceGroup(QWidget* owner);
+
+// The current-group choice (formKTGRUPA) for a report: while it is open its
+// heading is hidden and its report label shown, and it is back in its
+// normal form however it closes. The id and name of the group chosen with
+// OK; nullopt when it closed otherwise or nothing was selected.
+struct ReportGroup {
+  int id = 0;
+  QString name;
+};
+std::optional<ReportGroup> ChooseReportGroup();
 
 extern TformKTGRUPA* formKTGRUPA;

@@ -37,6 +37,8 @@ enum class MainCommand {
   PatrolSchedules,     // the patrol schedule window ("Harmonogramy obchodowe"), modal
   HourlySchedules,  // the hourly schedules window ("Harmonogramy godzinowe")
   LoanSchedules,    // the loan schedules window ("Harmonogramy wypożyczeniowe")
+  // The event chart.
+  EventChart,  // "Prezentacja graficzna zdarzeń"
 };
 
 using CommandHandler = std::function<void()>;

@@ -51,6 +51,12 @@ class ReportPreviewTest : public ::testing::Test {
   }
   void TearDown() override { Dispatcher::Instance().SetActiveLanguage(Language::Polish); }
 
+  // Pictures of the windows for a look, into TORMIC_KEEP_REPORTS when set.
+  static void Keep(QWidget* window, const QString& name) {
+    const QString keep = qEnvironmentVariable("TORMIC_KEEP_REPORTS");
+    if (!keep.isEmpty()) window->grab().save(keep + "/" + name);
+  }
+
   template <typename T>
   static T* Find(QWidget* root, const char* name) {
     T* child = root->findChild<T*>(QLatin1String(name));
@@ -147,6 +153,7 @@ TEST_F(ReportPreviewTest, FindMarksEachMatchOnItsPageAndSaysWhenThereIsNoMore) {
     EXPECT_FALSE(view->HighlightRect().isEmpty());
     for (int i = 0; i < 3; ++i) emit text->returnPressed();  // 10, 11, 12: 10 and 11 on page 2
     EXPECT_EQ(preview->CurrentPage(), 2);
+    Keep(preview, "preview_find.png");
     EXPECT_TRUE(preview->Found());
     if (preview->Found()) {
       EXPECT_EQ(preview->Report().pages[1].items[preview->Found()->item].text, "Punkt żółć 12 Жук");
@@ -198,6 +205,7 @@ TEST_F(ReportPreviewTest, PageSetupPreparesTheReportAgainOnTheChosenPage) {
       EXPECT_EQ(setup->edHeight->value(), 297);
       setup->edTop->setValue(10);
       setup->edBottom->setValue(10);
+      Keep(setup, "page_setup.png");
       setup->btOK->click();
       return setup->result();
     });

@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
 
     int shown = 0;
     size_t heldBytes = 0;
+    double querySeconds = 1e99;
     constexpr int kRuns = 3;
     const double windowSeconds = Best(kRuns, [&] {
       dm->tbRAPORT.Close();
@@ -126,7 +127,10 @@ int main(int argc, char** argv) {
         return 1;
       });
       if (criteria.ShowForReport(reports::ReportKind::Points) != QDialog::Accepted) std::exit(1);
+      QElapsedTimer query;
+      query.start();
       reports::OpenEventReport(dm->tbRAPORT, reports::EventReport::AllEvents, reports::ProgramReportState().criteria);
+      querySeconds = std::min(querySeconds, query.nsecsElapsed() / 1e9);
       list.ShowModal();
       heldBytes = HeapInUse() - closed;
     });
@@ -152,6 +156,7 @@ int main(int argc, char** argv) {
 
     std::printf("rows: %d shown, %d fetched\n", shown, fetched);
     std::printf("criteria to the list window:  %.3f s\n", windowSeconds);
+    std::printf("  of which the query opened:  %.3f s\n", querySeconds);
     std::printf("plain fetch of the rows:      %.3f s\n", fetchSeconds);
     std::printf("ratio window / plain fetch:   %.2f (goal <= 1.3)\n", windowSeconds / fetchSeconds);
     std::printf("memory held a row:            %.0f bytes (goal <= 200)\n",

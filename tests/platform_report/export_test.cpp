@@ -116,6 +116,10 @@ TEST_F(ReportExport, HtmlHoldsEveryPageAtItsSizeWithTheTextsEscaped) {
   EXPECT_TRUE(html.contains("background:#e0e0e0"));
   EXPECT_TRUE(html.contains("text-align:right"));
   EXPECT_TRUE(html.contains("<line "));
+  // A font name cannot end the style attribute it stands in.
+  PreparedReport odd = report;
+  odd.pages[0].items[0].font.family = "Sans\" onclick=\"x";
+  EXPECT_TRUE(ReportHtml(odd).contains("font-family:'Sans onclick=x'"));
   const QString path = dir.filePath("lista.html");
   QString error;
   ASSERT_TRUE(WriteHtml(report, path, &error)) << error.toStdString();

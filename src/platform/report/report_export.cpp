@@ -56,10 +56,17 @@ QString Box(const QRectF& r) {
   return QStringLiteral("left:%1;top:%2;width:%3;height:%4;").arg(Mm(r.left()), Mm(r.top()), Mm(r.width()), Mm(r.height()));
 }
 
+// A template's font name inside a quoted CSS value of a style attribute.
+QString FontFamily(const QString& family) {
+  QString name = family;
+  name.remove(QRegularExpression(QStringLiteral("[\"'<>;&\\\\]")));
+  return name;
+}
+
 QString TextItemHtml(const DisplayItem& item) {
   QString style = Box(item.rect);
   style += QStringLiteral("font-family:'%1';font-size:%2pt;color:%3;")
-               .arg(QString(item.font.family).remove(u'\'').remove(u'<'), QString::number(item.font.size), Css(item.color));
+               .arg(FontFamily(item.font.family), QString::number(item.font.size), Css(item.color));
   if (item.font.bold) style += QStringLiteral("font-weight:bold;");
   if (item.font.italic) style += QStringLiteral("font-style:italic;");
   if (item.font.underline || item.font.strikeout)

@@ -18,6 +18,7 @@
 #include "data/ui/group_dialogs.h"
 #include "data/ui/groups_window.h"
 #include "platform/ui/message_box.h"
+#include "reports/ui/event_chart_window.h"
 #include "reports/ui/event_criteria_dialog.h"
 #include "reports/ui/event_list_window.h"
 #include "reports/ui/event_reports.h"
@@ -104,6 +105,7 @@ void CreateLongLivedWindows(core::Session& session) {
   // The main window runs the commands of the windows above it through its
   // command registry; they are in place before it is first shown.
   reports::InstallReportCommands();
+  reports::InstallEventChartCommand();
   core::RegisterCommand(core::MainCommand::MailSettings, [] { ShowMailSettings(formMAIN); });
   // The groups window and the current-group choice.
   core::RegisterCommand(core::MainCommand::DeviceGroups, [] { platform::ui::ExecDialog(formGRUPYCZ); });
@@ -155,6 +157,7 @@ void CreateLongLivedWindows(core::Session& session) {
 
 void DestroyLongLivedWindows() {
   reports::RemoveReportCommands();
+  reports::RemoveEventChartCommand();
   devices::ui::RemoveDeviceConfigCommands();
   devices::ui::RemoveFirmwareCommands();
   devices::SetDeviceDialogs({});

@@ -2,8 +2,16 @@
 // test, pages and zoom move, exports write files, texts follow the language.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
@@ -14,6 +22,7 @@
 #include "platform/lang/lang.h"
 #include "platform/report/ui/report_windows.h"
 #include "platform/report/report_engine.h"
+#include "platform/report/ui/page_setup_dialog.h"
 #include "platform/report/ui/report_preview.h"
 #include "platform/ui/message_box.h"
 #include "platform_report/report_fixture.h"
@@ -41,6 +50,12 @@ class ReportPreviewTest : public ::testing::Test {
     ASSERT_TRUE(engine.LoadFromXml(kListing));
   }
   void TearDown() override { Dispatcher::Instance().SetActiveLanguage(Language::Polish); }
+
+  // Pictures of the windows for a look, into TORMIC_KEEP_REPORTS when set.
+  static void Keep(QWidget* window, const QString& name) {
+    const QString keep = qEnvironmentVariable("TORMIC_KEEP_REPORTS");
+    if (!keep.isEmpty()) window->grab().save(keep + "/" + name);
+  }
 
   template <typename T>
   static T* Find(QWidget* root, const char* name) {
@@ -91,16 +106,18 @@ TEST_F(ReportPreviewTest, ShownModallyAndDrivenWithoutBlocking) {
   EXPECT_EQ(responder.DialogCount(), 1);
 }
 
-TEST_F(ReportPreviewTest, ExportsThroughTheFileDialog) {
-  const QString pdf = dir.filePath("wynik.pdf");
-  const QString png = dir.filePath("wynik.png");
+TEST_F(ReportPreviewTest, ExportsThroughTheFileDialogInEveryFormat) {
+  const QStringList names = {"wynik.pdf", "wynik.html", "wynik.txt", "wynik.jpg", "wynik.xlsx"};
   platform::ui::Responder responder;
   responder.QueueDialog([&](QDialog* dialog) {
-    Find<QToolButton>(dialog, "btExportPdf")->click();
-    Find<QToolButton>(dialog, "btExportPng")->click();
+    auto* menu = Find<QToolButton>(dialog, "btExport")->menu();
+    EXPECT_EQ(menu->actions().size(), 5);
+    for (const char* action : {"actExportPdf", "actExportHtml", "actExportText", "actExportImage", "actExportXlsx"})
+      Find<QAction>(dialog, action)->trigger();
     return int(QDialog::Accepted);
   });
-  for (const QString& path : {pdf, png}) {
+  for (const QString& name : names) {
+    const QString path = dir.filePath(name);
     responder.QueueDialog([path](QDialog* dialog) {
       auto* files = qobject_cast<QFileDialog*>(dialog);
       EXPECT_NE(files, nullptr);
@@ -110,16 +127,116 @@ TEST_F(ReportPreviewTest, ExportsThroughTheFileDialog) {
     });
   }
   ASSERT_TRUE(ShowPreview(engine, nullptr));
-  EXPECT_EQ(responder.DialogCount(), 3);
-  EXPECT_TRUE(QFileInfo(pdf).size() > 0);
-  for (int page = 1; page <= 3; ++page) EXPECT_TRUE(QFileInfo::exists(dir.filePath(QString("wynik_%1.png").arg(page))));
+  EXPECT_EQ(responder.DialogCount(), 6);
   EXPECT_TRUE(responder.Messages().empty());
+  for (const char* name : {"wynik.pdf", "wynik.html", "wynik.txt", "wynik.xlsx"})
+    EXPECT_GT(QFileInfo(dir.filePath(name)).size(), 0) << name;
+  for (int page = 1; page <= 3; ++page) {
+    const QImage image(dir.filePath(QString("wynik_%1.jpg").arg(page)));
+    EXPECT_FALSE(image.isNull()) << page;
+  }
+}
+
+TEST_F(ReportPreviewTest, FindMarksEachMatchOnItsPageAndSaysWhenThereIsNoMore) {
+  platform::ui::Responder responder;
+  responder.QueueDialog([&](QDialog* dialog) {
+    auto* preview = qobject_cast<ReportPreview*>(dialog);
+    auto* bar = Find<QWidget>(preview, "pnFind");
+    EXPECT_FALSE(bar->isVisible());
+    Find<QToolButton>(preview, "btFind")->click();
+    EXPECT_TRUE(bar->isVisible());
+    auto* text = Find<QLineEdit>(preview, "edFind");
+    auto* view = Find<PreviewPageView>(preview, "pageView");
+    text->setText("żółć 1");
+    Find<QToolButton>(preview, "btFindNext")->click();  // "... 1 Жук" on page 1
+    EXPECT_EQ(preview->CurrentPage(), 1);
+    EXPECT_FALSE(view->HighlightRect().isEmpty());
+    for (int i = 0; i < 3; ++i) emit text->returnPressed();  // 10, 11, 12: 10 and 11 on page 2
+    EXPECT_EQ(preview->CurrentPage(), 2);
+    Keep(preview, "preview_find.png");
+    EXPECT_TRUE(preview->Found());
+    if (preview->Found()) {
+      EXPECT_EQ(preview->Report().pages[1].items[preview->Found()->item].text, "Punkt żółć 12 Жук");
+    }
+    for (int i = 0; i < 8; ++i) Find<QToolButton>(preview, "btFindNext")->click();  // 13 to 19, then none
+    EXPECT_EQ(responder.Messages().size(), 1u);
+    EXPECT_TRUE(view->HighlightRect().isEmpty());
+    Find<QToolButton>(preview, "btFindNext")->click();  // from the first page again
+    EXPECT_EQ(preview->CurrentPage(), 1);
+    // Case: "ŻÓŁĆ" matches only without "match case".
+    text->setText("PUNKT ŻÓŁĆ 20");
+    emit text->textEdited(text->text());
+    Find<QCheckBox>(preview, "cbMatchCase")->setChecked(true);
+    Find<QToolButton>(preview, "btFindNext")->click();
+    EXPECT_EQ(responder.Messages().size(), 2u);
+    Find<QCheckBox>(preview, "cbMatchCase")->setChecked(false);
+    Find<QToolButton>(preview, "btFindNext")->click();
+    EXPECT_EQ(preview->CurrentPage(), 3);
+    return int(QDialog::Accepted);
+  });
+  ASSERT_TRUE(ShowPreview(engine, nullptr));
+  ASSERT_EQ(responder.Messages().size(), 2u);
+  EXPECT_EQ(responder.Messages()[0].text,
+            "Nie znaleziono tekstu \"żółć 1\". Następne szukanie zacznie się od pierwszej strony.");
+}
+
+TEST_F(ReportPreviewTest, PageSetupPreparesTheReportAgainOnTheChosenPage) {
+  platform::ui::Responder responder;
+  responder.QueueDialog([&](QDialog* dialog) {
+    auto* preview = qobject_cast<ReportPreview*>(dialog);
+    EXPECT_EQ(preview->Report().PageCount(), 3);
+    EXPECT_TRUE(Find<QToolButton>(preview, "btPageSetup")->isEnabled());
+    // Margins that leave no room are refused and the dialog stays open; then A4 portrait.
+    responder.QueueDialog([&](QDialog* d) {
+      auto* setup = qobject_cast<PageSetupDialog*>(d);
+      EXPECT_NE(setup, nullptr);
+      if (!setup) return int(QDialog::Rejected);
+      EXPECT_EQ(setup->cbPaper->currentIndex(), 6);  // 210 x 100: the user's own size
+      EXPECT_TRUE(setup->rbLandscape->isChecked());
+      setup->edTop->setValue(50);
+      setup->edBottom->setValue(50);
+      setup->btOK->click();
+      EXPECT_EQ(setup->result(), int(QDialog::Rejected));
+      EXPECT_EQ(responder.Messages().size(), 1u);
+      setup->cbPaper->setCurrentIndex(1);  // A4, keeps landscape
+      EXPECT_EQ(setup->edWidth->value(), 297);
+      setup->rbPortrait->setChecked(true);
+      EXPECT_EQ(setup->edWidth->value(), 210);
+      EXPECT_EQ(setup->edHeight->value(), 297);
+      setup->edTop->setValue(10);
+      setup->edBottom->setValue(10);
+      Keep(setup, "page_setup.png");
+      setup->btOK->click();
+      return setup->result();
+    });
+    Find<QToolButton>(preview, "btPageSetup")->click();
+    // 277 mm of rows of 10 mm: the 20 rows on one page.
+    EXPECT_EQ(preview->Report().PageCount(), 1);
+    EXPECT_EQ(preview->Report().pages[0].width, 210);
+    EXPECT_EQ(preview->Report().pages[0].height, 297);
+    EXPECT_EQ(preview->CurrentPageSetup().height, 297);
+    EXPECT_EQ(Find<QLabel>(preview, "lbPageCount")->text(), "z 1");
+    // Cancelled: nothing changes.
+    responder.QueueDialog([](QDialog*) { return int(QDialog::Rejected); });
+    Find<QToolButton>(preview, "btPageSetup")->click();
+    EXPECT_EQ(preview->Report().PageCount(), 1);
+    return int(QDialog::Accepted);
+  });
+  ASSERT_TRUE(ShowPreview(engine, nullptr));
+  EXPECT_EQ(responder.DialogCount(), 3);
+  // The template keeps its own page.
+  EXPECT_EQ(engine.Template().page.height, 100);
+  // A preview of pages alone offers no page setup.
+  auto prepared = engine.Prepare();
+  ASSERT_TRUE(prepared);
+  ReportPreview alone(*prepared);
+  EXPECT_FALSE(Find<QToolButton>(&alone, "btPageSetup")->isEnabled());
 }
 
 TEST_F(ReportPreviewTest, FailedExportIsReported) {
   platform::ui::Responder responder;
   responder.QueueDialog([&](QDialog* dialog) {
-    Find<QToolButton>(dialog, "btExportPdf")->click();
+    Find<QAction>(dialog, "actExportPdf")->trigger();
     return int(QDialog::Accepted);
   });
   responder.QueueDialog([&](QDialog* dialog) {

@@ -63,6 +63,8 @@ enum class MainCommand {
   ReportDesigner,
   // Firmware programming of the device menus ("Programowanie").
   FirmwareProgramming,
+  // The event chart.
+  EventChart,  // "Prezentacja graficzna zdarzeń"
 };
 
 using CommandHandler = std::function<void()>;

@@ -335,7 +335,7 @@ void TformMAIN::Przegldaniewgczytnikw1Click() { core::RunCommand(core::MainComma
 void TformMAIN::Przegldaniezdarzewielokrotnych1Click() { core::RunCommand(core::MainCommand::MultipleReadingsReport); }
 void TformMAIN::mnRaportIncydentowClick() { core::RunCommand(core::MainCommand::IncidentReport); }
 // Event chart.
-void TformMAIN::Prezentacjagraficzna1Click() {}
+void TformMAIN::Prezentacjagraficzna1Click() { core::RunCommand(core::MainCommand::EventChart); }
 // Shift-change report.
 void TformMAIN::Przegldaniezmianstranikw1Click() { core::RunCommand(core::MainCommand::ShiftChangesReport); }
 // Schedule-check report.

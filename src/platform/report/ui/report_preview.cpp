@@ -1,20 +1,28 @@
 #include "platform/report/ui/report_preview.h"
 #include "platform/report/ui/report_windows.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/lang/lang.h"
+#include "platform/report/report_export.h"
 #include "platform/report/report_output.h"
+#include "platform/report/ui/page_setup_dialog.h"
 #include "platform/ui/message_box.h"
 
 namespace platform::report {
@@ -31,6 +39,7 @@ constexpr int kPageGap = 12;  // px around the page
 
 void PreviewPageView::SetPage(const PreparedPage* page, double zoom) {
   page_ = page;
+  pixelsPerMm_ = zoom * logicalDpiX() / 25.4;
   if (page) {
     image_ = RenderPage(*page, zoom * logicalDpiX());
     setFixedSize(image_.width() + 2 * kPageGap, image_.height() + 2 * kPageGap);
@@ -47,6 +56,24 @@ void PreviewPageView::paintEvent(QPaintEvent*) {
   if (image_.isNull()) return;
   painter.fillRect(QRect(kPageGap + 3, kPageGap + 3, image_.width(), image_.height()), QColor(0, 0, 0, 80));
   painter.drawImage(kPageGap, kPageGap, image_);
+  const QRect marked = HighlightRect();
+  if (!marked.isEmpty()) {
+    painter.fillRect(marked, QColor(255, 230, 0, 110));
+    painter.setPen(QPen(QColor(230, 120, 0), 2));
+    painter.drawRect(marked);
+  }
+}
+
+void PreviewPageView::SetHighlight(const QRectF& area) {
+  highlight_ = area;
+  update();
+}
+
+QRect PreviewPageView::HighlightRect() const {
+  if (highlight_.isEmpty() || image_.isNull()) return {};
+  return QRectF(kPageGap + highlight_.left() * pixelsPerMm_, kPageGap + highlight_.top() * pixelsPerMm_,
+                highlight_.width() * pixelsPerMm_, highlight_.height() * pixelsPerMm_)
+      .toAlignedRect();
 }
 
 ReportPreview::ReportPreview(PreparedReport report, QWidget* parent)
@@ -58,8 +85,24 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget* parent)
   auto* bar = new QHBoxLayout;
   bar->setSpacing(2);
   btPrint_ = Button("btPrint");
-  btExportPdf_ = Button("btExportPdf");
-  btExportPng_ = Button("btExportPng");
+  btPageSetup_ = Button("btPageSetup");
+  btPageSetup_->setEnabled(false);
+  btFind_ = Button("btFind");
+  btExport_ = Button("btExport");
+  btExport_->setPopupMode(QToolButton::InstantPopup);
+  auto* exports = new QMenu(btExport_);
+  auto exportAction = [this, exports](const char* name, void (ReportPreview::*slot)()) {
+    QAction* action = exports->addAction(QString());
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  actExportPdf_ = exportAction("actExportPdf", &ReportPreview::ExportPdf);
+  actExportHtml_ = exportAction("actExportHtml", &ReportPreview::ExportHtml);
+  actExportText_ = exportAction("actExportText", &ReportPreview::ExportText);
+  actExportImage_ = exportAction("actExportImage", &ReportPreview::ExportImage);
+  actExportXlsx_ = exportAction("actExportXlsx", &ReportPreview::ExportXlsx);
+  btExport_->setMenu(exports);
   btFirst_ = Button("btFirst");
   btFirst_->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
   btPrior_ = Button("btPrior");
@@ -76,7 +119,7 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget* parent)
   cbZoom_ = new QComboBox(this);
   cbZoom_->setObjectName(QStringLiteral("cbZoom"));
   btClose_ = Button("btClose");
-  for (QToolButton* b : {btPrint_, btExportPdf_, btExportPng_}) bar->addWidget(b);
+  for (QToolButton* b : {btPrint_, btPageSetup_, btFind_, btExport_}) bar->addWidget(b);
   bar->addSpacing(16);
   for (QWidget* w : std::initializer_list<QWidget*>{btFirst_, btPrior_, edPage_, lbPageCount_, btNext_, btLast_})
     bar->addWidget(w);
@@ -93,14 +136,36 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget* parent)
   scroll_->setBackgroundRole(QPalette::Dark);
   scroll_->setWidget(view_);
 
+  findBar_ = new QWidget(this);
+  findBar_->setObjectName(QStringLiteral("pnFind"));
+  auto* findRow = new QHBoxLayout(findBar_);
+  findRow->setContentsMargins(0, 0, 0, 0);
+  edFind_ = new QLineEdit(findBar_);
+  edFind_->setObjectName(QStringLiteral("edFind"));
+  cbMatchCase_ = new QCheckBox(findBar_);
+  cbMatchCase_->setObjectName(QStringLiteral("cbMatchCase"));
+  btFindNext_ = new QToolButton(findBar_);
+  btFindNext_->setObjectName(QStringLiteral("btFindNext"));
+  findRow->addWidget(edFind_, 1);
+  findRow->addWidget(btFindNext_);
+  findRow->addWidget(cbMatchCase_);
+  findRow->addStretch(1);
+  findBar_->hide();
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addLayout(bar);
+  layout->addWidget(findBar_);
   layout->addWidget(scroll_, 1);
 
   connect(btPrint_, &QToolButton::clicked, this, &ReportPreview::PrintReport);
-  connect(btExportPdf_, &QToolButton::clicked, this, &ReportPreview::ExportPdf);
-  connect(btExportPng_, &QToolButton::clicked, this, &ReportPreview::ExportPng);
+  connect(btPageSetup_, &QToolButton::clicked, this, &ReportPreview::ChangePageSetup);
+  connect(btFind_, &QToolButton::clicked, this, &ReportPreview::ShowFindBar);
+  connect(btFindNext_, &QToolButton::clicked, this, &ReportPreview::FindNext);
+  connect(edFind_, &QLineEdit::returnPressed, this, &ReportPreview::FindNext);
+  // A changed text or case is searched from the first page.
+  connect(edFind_, &QLineEdit::textEdited, this, [this] { found_.reset(); });
+  connect(cbMatchCase_, &QCheckBox::toggled, this, [this] { found_.reset(); });
   connect(btFirst_, &QToolButton::clicked, this, &ReportPreview::FirstPage);
   connect(btPrior_, &QToolButton::clicked, this, &ReportPreview::PriorPage);
   connect(btNext_, &QToolButton::clicked, this, &ReportPreview::NextPage);
@@ -128,8 +193,17 @@ QString ReportPreview::Text(const char* key) const { return lang::Tr(kTable, QLa
 void ReportPreview::Retranslate() {
   setWindowTitle(report_.name.isEmpty() ? Text("Caption") : Text("Caption") + QStringLiteral(" - ") + report_.name);
   btPrint_->setText(Text("btPrint"));
-  btExportPdf_->setText(Text("btExportPdf"));
-  btExportPng_->setText(Text("btExportPng"));
+  btPageSetup_->setText(Text("btPageSetup"));
+  btFind_->setText(Text("btFind"));
+  btExport_->setText(Text("btExport"));
+  actExportPdf_->setText(Text("actExportPdf"));
+  actExportHtml_->setText(Text("actExportHtml"));
+  actExportText_->setText(Text("actExportText"));
+  actExportImage_->setText(Text("actExportImage"));
+  actExportXlsx_->setText(Text("actExportXlsx"));
+  edFind_->setPlaceholderText(Text("edFind"));
+  btFindNext_->setText(Text("btFindNext"));
+  cbMatchCase_->setText(Text("cbMatchCase"));
   btFirst_->setToolTip(Text("btFirst"));
   btPrior_->setToolTip(Text("btPrior"));
   btNext_->setToolTip(Text("btNext"));
@@ -159,6 +233,8 @@ void ReportPreview::UpdateState() {
 void ReportPreview::ShowPage(int page) {
   page_ = std::clamp(page, 1, std::max(1, report_.PageCount()));
   view_->SetPage(report_.pages.empty() ? nullptr : &report_.pages[page_ - 1], zoom_);
+  view_->SetHighlight(found_ && found_->page == page_ - 1 ? report_.pages[found_->page].items[found_->item].rect
+                                                          : QRectF());
   UpdateState();
 }
 
@@ -188,6 +264,14 @@ void ReportPreview::resizeEvent(QResizeEvent* event) {
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Find)) {
+    ShowFindBar();
+    return;
+  }
+  if (event->matches(QKeySequence::FindNext)) {
+    FindNext();
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_PageDown: NextPage(); return;
     case Qt::Key_PageUp: PriorPage(); return;
@@ -209,8 +293,13 @@ QString ReportPreview::AskFileName(const QString& filter, const QString& suffix)
   dialog.setObjectName(QStringLiteral("dlgExport"));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(filter);
+  dialog.setNameFilters(filter.split(QStringLiteral(";;")));
   dialog.setDefaultSuffix(suffix);
+  // A name typed without a suffix takes the suffix of the chosen filter.
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+    const qsizetype star = chosen.indexOf(QStringLiteral("*."));
+    if (star >= 0) dialog.setDefaultSuffix(chosen.mid(star + 2).section(QRegularExpression(QStringLiteral("[ )]")), 0, 0));
+  });
   const QString base = report_.name.isEmpty() ? QStringLiteral("report") : report_.name;
   dialog.selectFile(base + QLatin1Char('.') + suffix);
   if (platform::ui::ExecDialog(&dialog) != QDialog::Accepted) return QString();
@@ -225,23 +314,97 @@ void ReportPreview::PrintReport() {
                               platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
 }
 
+void ReportPreview::ExportFailed(const QString& error) {
+  platform::ui::ShowMessage(this, Text("ErrorCaption"), Text("ExportFailed") + QLatin1Char('\n') + error,
+                            platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
+}
+
 void ReportPreview::ExportPdf() {
   const QString path = AskFileName(Text("FilterPdf"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
   QString error;
-  if (!WritePdf(report_, path, &error))
-    platform::ui::ShowMessage(this, Text("ErrorCaption"), Text("ExportFailed") + QLatin1Char('\n') + error,
-                              platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
+  if (!WritePdf(report_, path, &error)) ExportFailed(error);
 }
 
-void ReportPreview::ExportPng() {
-  const QString path = AskFileName(Text("FilterPng"), QStringLiteral("png"));
+void ReportPreview::ExportHtml() {
+  const QString path = AskFileName(Text("FilterHtml"), QStringLiteral("html"));
   if (path.isEmpty()) return;
   QString error;
-  const QStringList files = WritePng(report_, path, 150, &error);
-  if (files.size() != report_.PageCount())
-    platform::ui::ShowMessage(this, Text("ErrorCaption"), Text("ExportFailed") + QLatin1Char('\n') + error,
-                              platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
+  if (!WriteHtml(report_, path, &error)) ExportFailed(error);
+}
+
+void ReportPreview::ExportText() {
+  const QString path = AskFileName(Text("FilterText"), QStringLiteral("txt"));
+  if (path.isEmpty()) return;
+  QString error;
+  if (!WriteText(report_, path, &error)) ExportFailed(error);
+}
+
+void ReportPreview::ExportImage() {
+  const QString path = AskFileName(Text("FilterImage"), QStringLiteral("png"));
+  if (path.isEmpty()) return;
+  QString error;
+  if (WriteImages(report_, path, ImageFormatOfPath(path), 150, &error).size() != report_.PageCount())
+    ExportFailed(error);
+}
+
+void ReportPreview::ExportXlsx() {
+  const QString path = AskFileName(Text("FilterXlsx"), QStringLiteral("xlsx"));
+  if (path.isEmpty()) return;
+  QString error;
+  if (!WriteXlsx(report_, path, &error)) ExportFailed(error);
+}
+
+void ReportPreview::SetPageSetup(const PageSetup& page, Reprepare reprepare) {
+  pageSetup_ = page;
+  reprepare_ = std::move(reprepare);
+  btPageSetup_->setEnabled(static_cast<bool>(reprepare_));
+}
+
+void ReportPreview::ChangePageSetup() {
+  if (!reprepare_) return;
+  PageSetupDialog dialog(pageSetup_, this);
+  if (platform::ui::ExecDialog(&dialog) != QDialog::Accepted) return;
+  const PageSetup chosen = dialog.Page();
+  QString error;
+  std::optional<PreparedReport> prepared = reprepare_(chosen, &error);
+  if (!prepared) {
+    platform::ui::ShowMessage(this, Text("ErrorCaption"), error, platform::ui::Icon::Warning,
+                              platform::ui::Buttons::Ok);
+    return;
+  }
+  pageSetup_ = chosen;
+  report_ = std::move(*prepared);
+  found_.reset();
+  edPage_->setRange(1, std::max(1, report_.PageCount()));
+  ShowPage(page_);
+  if (fitMode_ != 0) ZoomChosen(cbZoom_->currentIndex());
+}
+
+void ReportPreview::ShowFindBar() {
+  findBar_->show();
+  edFind_->setFocus();
+  edFind_->selectAll();
+}
+
+void ReportPreview::FindNext() {
+  const QString text = edFind_->text();
+  if (text.isEmpty()) return;
+  const Qt::CaseSensitivity sensitivity = cbMatchCase_->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  found_ = FindText(report_, text, found_, sensitivity);
+  if (!found_) {
+    view_->SetHighlight(QRectF());
+    platform::ui::ShowMessage(this, Text("FindCaption"), Text("NotFound").arg(text), platform::ui::Icon::Information,
+                              platform::ui::Buttons::Ok);
+    return;
+  }
+  ShowFound();
+}
+
+void ReportPreview::ShowFound() {
+  ShowPage(found_->page + 1);
+  const QRect marked = view_->HighlightRect();
+  scroll_->ensureVisible(marked.center().x(), marked.center().y(), marked.width() / 2 + 40, marked.height() / 2 + 40);
 }
 
 }  // namespace platform::report

@@ -1,15 +1,23 @@
 #pragma once
-// The modal preview of a prepared report: pages, zoom, print, export to PDF
-// and PNG. Its texts come from the translation table "report_preview" and
+// The modal preview of a prepared report: pages, zoom, find, page setup,
+// print, and export to PDF, HTML, plain text, images (PNG, JPEG, TIFF, BMP)
+// and XLSX. Its texts come from the translation table "report_preview" and
 // follow the program's language.
 
 #include <QDialog>
 #include <QImage>
+#include <functional>
+#include <optional>
 
 #include "platform/report/report_pages.h"
+#include "platform/report/report_search.h"
+#include "platform/report/report_template.h"
 
+class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
@@ -21,7 +29,17 @@ class PreviewPageView;
 class ReportPreview : public QDialog {
   Q_OBJECT
  public:
+  // Prepares the report again on another page setup.
+  using Reprepare = std::function<std::optional<PreparedReport>(const PageSetup& page, QString* error)>;
+
   explicit ReportPreview(PreparedReport report, QWidget* parent = nullptr);
+
+  // Offers the page setup: the page the report was prepared on and how to
+  // prepare it again. Without it the page setup stays disabled.
+  void SetPageSetup(const PageSetup& page, Reprepare reprepare);
+  const PageSetup& CurrentPageSetup() const { return pageSetup_; }
+  // The text item the last search found.
+  std::optional<TextMatch> Found() const { return found_; }
 
   const PreparedReport& Report() const { return report_; }
   int CurrentPage() const { return page_; }  // 1 first
@@ -35,8 +53,17 @@ class ReportPreview : public QDialog {
   void LastPage() { ShowPage(report_.PageCount()); }
   void SetZoom(double zoom);
   void PrintReport();
+  // Asks for the paper, orientation and margins and prepares the report again.
+  void ChangePageSetup();
+  // Shows the find bar; FindNext looks for its text after the last match
+  // and, when it is not found, says so and starts from the first page again.
+  void ShowFindBar();
+  void FindNext();
   void ExportPdf();
-  void ExportPng();
+  void ExportHtml();
+  void ExportText();
+  void ExportImage();  // the format by the file name's suffix
+  void ExportXlsx();
   void Retranslate();
 
  protected:
@@ -49,12 +76,22 @@ class ReportPreview : public QDialog {
   void UpdateState();
   QString Text(const char* key) const;
   QString AskFileName(const QString& filter, const QString& suffix);
+  void ExportFailed(const QString& error);
+  void ShowFound();
 
   PreparedReport report_;
   int page_ = 1;
   double zoom_ = 1.0;
   int fitMode_ = 0;  // 0 none, 1 page width, 2 whole page
-  QToolButton *btPrint_, *btExportPdf_, *btExportPng_, *btFirst_, *btPrior_, *btNext_, *btLast_, *btClose_;
+  PageSetup pageSetup_;
+  Reprepare reprepare_;
+  std::optional<TextMatch> found_;
+  QToolButton *btPrint_, *btPageSetup_, *btFind_, *btExport_, *btFirst_, *btPrior_, *btNext_, *btLast_, *btClose_;
+  QAction *actExportPdf_, *actExportHtml_, *actExportText_, *actExportImage_, *actExportXlsx_;
+  QWidget* findBar_;
+  QLineEdit* edFind_;
+  QCheckBox* cbMatchCase_;
+  QToolButton* btFindNext_;
   QSpinBox* edPage_;
   QLabel* lbPageCount_;
   QComboBox* cbZoom_;
@@ -68,6 +105,10 @@ class PreviewPageView : public QWidget {
  public:
   explicit PreviewPageView(QWidget* parent = nullptr) : QWidget(parent) {}
   void SetPage(const PreparedPage* page, double zoom);
+  // Marks an area of the page (mm); an empty one marks nothing.
+  void SetHighlight(const QRectF& area);
+  // The marked area in the view's pixels (empty when none).
+  QRect HighlightRect() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -75,6 +116,8 @@ class PreviewPageView : public QWidget {
  private:
   const PreparedPage* page_ = nullptr;
   QImage image_;
+  double pixelsPerMm_ = 0;
+  QRectF highlight_;
 };
 
 }  // namespace platform::report

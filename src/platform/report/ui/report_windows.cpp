@@ -16,6 +16,13 @@ bool ShowPreview(ReportEngine& engine, QWidget* parent, QString* error) {
   auto prepared = engine.Prepare(error);
   if (!prepared) return false;
   ReportPreview preview(std::move(*prepared), parent);
+  // The page setup prepares the held template again on the chosen page; the
+  // template itself keeps its own.
+  preview.SetPageSetup(engine.Template().page, [&engine](const PageSetup& page, QString* error) {
+    ReportTemplate report = engine.Template();
+    report.page = page;
+    return engine.Prepare(report, error);
+  });
   platform::ui::ExecDialog(&preview);
   return true;
 }

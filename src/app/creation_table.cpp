@@ -21,6 +21,7 @@
 #include "reports/ui/event_criteria_dialog.h"
 #include "reports/ui/event_list_window.h"
 #include "reports/ui/event_reports.h"
+#include "reports/ui/loan_reports.h"
 #include "reports/ui/connection_window.h"
 #include "reports/ui/mail_window.h"
 #include "schedules/ui/hourly_schedules_window.h"
@@ -101,6 +102,7 @@ void CreateLongLivedWindows(core::Session& session) {
   // The main window runs the commands of the windows above it through its
   // command registry; they are in place before it is first shown.
   reports::InstallReportCommands();
+  reports::InstallLoanAndSealReportCommands();
   core::RegisterCommand(core::MainCommand::MailSettings, [] { ShowMailSettings(formMAIN); });
   // The groups window and the current-group choice.
   core::RegisterCommand(core::MainCommand::DeviceGroups, [] { platform::ui::ExecDialog(formGRUPYCZ); });
@@ -147,6 +149,7 @@ void CreateLongLivedWindows(core::Session& session) {
 
 void DestroyLongLivedWindows() {
   reports::RemoveReportCommands();
+  reports::RemoveLoanAndSealReportCommands();
   devices::ui::RemoveDeviceConfigCommands();
   devices::SetDeviceDialogs({});
   devices::SetReadoutHooks({});

@@ -37,6 +37,10 @@ enum class MainCommand {
   PatrolSchedules,     // the patrol schedule window ("Harmonogramy obchodowe"), modal
   HourlySchedules,  // the hourly schedules window ("Harmonogramy godzinowe")
   LoanSchedules,    // the loan schedules window ("Harmonogramy wypożyczeniowe")
+  // Loan and seal reports.
+  LendingsReport,          // "Raport wypożyczeń" (in a seal group the seal report)
+  ExceededLendingsReport,  // "Raport przekroczonych czasów wypożyczeń"
+  SealReport,              // "Raport plomb"
 };
 
 using CommandHandler = std::function<void()>;

@@ -169,6 +169,9 @@ class SealAndLoanReportsUi : public ::testing::Test {
     const QString keep = qEnvironmentVariable("TORMIC_KEEP_REPORTS");
     if (!keep.isEmpty()) {
       QFile::copy(pdf, keep + "/" + pdfName);
+      // Filled again: the seal counting starts again as a report button does.
+      reports::ProgramReportState().ResetSealCounters();
+      if (dm->tbRAPORT.Active()) dm->tbRAPORT.First();
       engine.ExportPng(keep + "/" + QString(pdfName).replace(".pdf", ".png"), &error);
     }
     return PdfText(pdf);

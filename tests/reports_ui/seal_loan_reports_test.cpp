@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -271,7 +272,6 @@ TEST_F(SealAndLoanReportsUi, APersonMatchesItsIdentifierWholeAndUnauthorisedEven
     k->page->setCurrentWidget(k->TabSheet1);
     k->RadioButton3->setChecked(true);
     k->ComboBox1->setCurrentIndex(k->ComboBox1->findText("Plomby A"));
-    emit k->ComboBox1->activated(k->ComboBox1->currentIndex());
     EXPECT_EQ(k->ComboBox2->currentText(), "Jan Nowak");
   });
   SealList person;
@@ -300,7 +300,6 @@ TEST_F(SealAndLoanReportsUi, APersonMatchesItsIdentifierWholeAndUnauthorisedEven
     k->page->setCurrentWidget(k->TabSheet1);
     k->RadioButton3->setChecked(true);
     k->ComboBox1->setCurrentIndex(0);
-    emit k->ComboBox1->activated(0);
     k->cbNZ->setChecked(true);
     EXPECT_EQ(k->page->currentWidget(), k->tsWszyscy);
     k->page->setCurrentWidget(k->TabSheet1);
@@ -445,6 +444,18 @@ TEST_F(SealAndLoanReportsUi, TheExceededLoanReportKeepsLoansOverTheirMaximumAndT
   const QString wider = LoanReport(main->Rapprzekwyp, "wypozyczenia_przekr_20.pdf");
   EXPECT_TRUE(wider.contains("Liczba wypożyczeń: 2")) << wider.toStdString();
   EXPECT_FALSE(wider.contains("14:45:00"));
+}
+
+TEST_F(SealAndLoanReportsUi, ALoanSelectThatFailsIsShownAndEndsTheBusyState) {
+  AddLoans();
+  data::ExecSql("drop procedure WYPOZYCZENIA_WSZYSTKIE");
+  const int dialogs = windows.Answers().DialogCount();
+  LoanReport(main->Raportwypoycze1, "nic.pdf");
+  EXPECT_EQ(windows.Answers().DialogCount(), dialogs + 1);  // the criteria, no preview
+  EXPECT_TRUE(windows.Answers().Messages().back().text.contains("WYPOZYCZENIA_WSZYSTKIE"))
+      << windows.Answers().Messages().back().text.toStdString();
+  EXPECT_FALSE(devices::BusyScope::Active());
+  EXPECT_TRUE(main->Bazy1->isEnabled());
 }
 
 TEST_F(SealAndLoanReportsUi, InASealGroupTheLendingsButtonOpensTheSealReportAndTheLoanTemplatesAreTheSealOnes) {

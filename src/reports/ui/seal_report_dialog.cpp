@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -52,6 +53,8 @@ std::optional<int> CarriedCode(const QComboBox* list) {
 // column carried. A name that occurs twice is kept once, with its first code.
 void FillList(QComboBox* list, const QString& sql, const QVariantList& values, const char* codeColumn,
               const char* nameColumn) {
+  // Only a choice made afterwards counts as a change of the list.
+  const QSignalBlocker quiet(list);
   list->clear();
   try {
     auto q = data::OpenQuery(sql, values);
@@ -177,7 +180,7 @@ TfrmWybRap_TypPLOMBA::TfrmWybRap_TypPLOMBA(QWidget* parent) : QDialog(parent) {
     UpdateEnabled();
   });
   connect(RadioButton4, &QRadioButton::toggled, this, [this] { UpdateEnabled(); });
-  connect(ComboBox1, &QComboBox::activated, this, [this] { FillPersons(true); });
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { FillPersons(true); });
   connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { FillPersons(ComboBox2->currentIndex() >= 0); });
   connect(cbNZ, &QCheckBox::toggled, this, [this](bool on) {
     if (!on) return;

@@ -22,6 +22,7 @@
 #include "reports/ui/event_criteria_dialog.h"
 #include "reports/ui/event_list_window.h"
 #include "reports/ui/event_reports.h"
+#include "reports/ui/loan_reports.h"
 #include "reports/ui/connection_window.h"
 #include "reports/ui/mail_window.h"
 #include "schedules/ui/hourly_schedules_window.h"
@@ -106,6 +107,7 @@ void CreateLongLivedWindows(core::Session& session) {
   // command registry; they are in place before it is first shown.
   reports::InstallReportCommands();
   reports::InstallEventChartCommand();
+  reports::InstallLoanAndSealReportCommands();
   core::RegisterCommand(core::MainCommand::MailSettings, [] { ShowMailSettings(formMAIN); });
   // The groups window and the current-group choice.
   core::RegisterCommand(core::MainCommand::DeviceGroups, [] { platform::ui::ExecDialog(formGRUPYCZ); });
@@ -158,6 +160,7 @@ void CreateLongLivedWindows(core::Session& session) {
 void DestroyLongLivedWindows() {
   reports::RemoveReportCommands();
   reports::RemoveEventChartCommand();
+  reports::RemoveLoanAndSealReportCommands();
   devices::ui::RemoveDeviceConfigCommands();
   devices::ui::RemoveFirmwareCommands();
   devices::SetDeviceDialogs({});

@@ -312,6 +312,7 @@ void Tdm::SetDefaultHooks() {
     return ok ? minutes : 0;
   };
   hooks.sealReportActive = [] { return false; };
+  hooks.sealListActive = [] { return false; };
   hooks.scheduleReportGroup = [] { return 0; };
   hooks.scheduleRangesText = [](int scheduleId) {
     const QString count = data::SelectValue(
@@ -383,8 +384,9 @@ void Tdm::tbRAPORTCalcFields(Dataset& d) {
   };
   const QString name = S(d, "K_NAZWA");
   const bool sealReport = hooks.sealReportActive && hooks.sealReportActive();
+  const bool sealList = hooks.sealListActive && hooks.sealListActive();
   QString text;
-  if (data::ProgramCurrentGroup().GetMode() == data::kModeSeal || sealReport) {
+  if (data::ProgramCurrentGroup().GetMode() == data::kModeSeal || sealReport || sealList) {
     if (!name.contains(QStringLiteral(": "))) {
       text = deviceName();
     } else {

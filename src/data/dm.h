@@ -87,8 +87,12 @@ class Tdm : public QObject {
     // Until the schedule window sets it: configuration entry 62 of the
     // group, 0 when it is empty or not a number.
     std::function<int(int group)> groupTolerance;
-    // Whether the seal report is being prepared. Until set: false.
+    // Whether the seal report is being prepared (its event list names the
+    // authorising identifiers). Until set: false.
     std::function<bool()> sealReportActive;
+    // Whether the event query holds a seal report's events, which carry
+    // their authorisation texts in any current group. Until set: false.
+    std::function<bool()> sealListActive;
     // The group chosen for the schedule report while it runs, 0 for none
     // (the current group is used then). Until set: 0.
     std::function<int()> scheduleReportGroup;

@@ -13,6 +13,7 @@
 #include "platform/lang/lang.h"
 #include "platform/report/report_engine.h"
 #include "reports/report_state.h"
+#include "reports/template_names.h"
 
 namespace reports {
 
@@ -28,7 +29,10 @@ QString HoursMinutes(qint64 hours, qint64 minutes) {
   return QString::number(hours) + u':' + QStringLiteral("%1").arg(minutes, 2, 10, QChar(u'0'));
 }
 
-bool IsSealGroup() { return data::ProgramCurrentGroup().GetMode() == data::kModeSeal; }
+// The seal report's period and target are printed in seal groups and while
+// the event list is in seal mode: a seal report started from another group
+// prints its own period, not that of the last event report.
+bool SealTextsInForce() { return data::ProgramCurrentGroup().GetMode() == data::kModeSeal || SealMode(); }
 
 // A date or time from a template's value: the value itself, or its text in
 // the fixed forms (yyyy-MM-dd, hh:mm or hh:mm:ss).
@@ -53,6 +57,8 @@ std::optional<QTime> TimeOf(const QVariant& v) {
 QString DateText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 QString TimeText(const QTime& t) { return t.toString(QStringLiteral("hh:mm")); }
 
+constexpr qint64 kMsPerDay = 86400000;
+
 double DaysOf(const QVariant& v) {
   if (v.isNull() || !v.isValid()) return 0;
   if (v.typeId() == QMetaType::QDateTime) {
@@ -62,6 +68,21 @@ double DaysOf(const QVariant& v) {
   if (v.typeId() == QMetaType::QDate) return QDate(1899, 12, 30).daysTo(v.toDate());
   if (v.typeId() == QMetaType::QTime) return v.toTime().msecsSinceStartOfDay() / 86400000.0;
   return v.toDouble();
+}
+
+// to - from in days; two date-times are subtracted to the millisecond, not
+// as day numbers whose fractions lose it, and as the wall-clock times they
+// are (no daylight-saving shift).
+double DaysBetween(const QVariant& from, const QVariant& to) {
+  auto moment = [](const QVariant& v) -> std::optional<QDateTime> {
+    if (v.typeId() == QMetaType::QDateTime)
+      return QDateTime(v.toDateTime().date(), v.toDateTime().time(), Qt::UTC);
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    return std::nullopt;
+  };
+  const auto a = moment(from), b = moment(to);
+  if (a && b) return static_cast<double>(a->msecsTo(*b)) / kMsPerDay;
+  return DaysOf(to) - DaysOf(from);
 }
 
 // CZAS: the duration of the shift last looked up, added to the totals.
@@ -208,17 +229,16 @@ std::optional<QVariant> ReportVariable(ReportState& state, const QString& name) 
   if (n == u"DLAKOGO") return state.personForAll ? T("IDS_496") : T("IDS_497") + state.personDialogText;
   if (n == u"RAZEM") return ShiftTotal(state.shift);
   if (n == u"CZAS") return ShiftDuration(state.shift);
-  const bool seal = IsSealGroup();
+  const bool seal = SealTextsInForce();
   if (n == u"ODDATYZ")
     return seal && state.sealDateFrom.isValid() ? QVariant(state.sealDateFrom) : QVariant(DateText(c.dateFrom));
   if (n == u"DODATYZ")
     return seal && state.sealDateTo.isValid() ? QVariant(state.sealDateTo) : QVariant(DateText(c.dateTo));
+  // A confirmed seal period prints its own times, midnight included.
   if (n == u"ODCZASUZ")
-    return HourMinuteText(seal && state.sealTimeFrom.isValid() && state.sealTimeFrom != QTime(0, 0) ? state.sealTimeFrom
-                                                                                                     : c.timeFrom);
+    return HourMinuteText(seal && state.sealDateFrom.isValid() ? state.sealTimeFrom : c.timeFrom);
   if (n == u"DOCZASUZ")
-    return HourMinuteText(seal && state.sealTimeTo.isValid() && state.sealTimeTo != QTime(0, 0) ? state.sealTimeTo
-                                                                                                 : c.timeTo);
+    return HourMinuteText(seal && state.sealDateTo.isValid() ? state.sealTimeTo : c.timeTo);
   if (n == u"DLAKOGOZ") return seal ? QStringLiteral("Dla PLOMB") : DeviceOrGroupText(c);
   if (n == u"OSOBA") {
     state.personText = c.forAll || !c.personCode ? QString()
@@ -298,10 +318,16 @@ QString FindShiftEnd(ReportState& state, const QVariant& point, const QVariant& 
 }
 
 QString SpanToText(double days) {
-  if (days > 0) days += 1.0 / 86400;
-  const qint64 wholeDays = static_cast<qint64>(std::trunc(days));
-  const qint64 secondsOfDay = static_cast<qint64>(std::floor((days - wholeDays) * 86400 + 1e-6));
-  return HoursMinutes(wholeDays * 24 + secondsOfDay / 3600, (secondsOfDay % 3600) / 60);
+  // In milliseconds, the precision of a date-time difference, so that a
+  // span read back from a double is exact.
+  qint64 ms = std::llround(days * kMsPerDay);
+  if (ms > 0) ms += 1000;
+  // Whole days toward zero, and the time of day without its sign: a negative
+  // span does not read as itself (templates show such spans by sign and
+  // magnitude).
+  const qint64 wholeDays = ms / kMsPerDay;
+  const qint64 ofDay = std::llabs(ms % kMsPerDay);
+  return HoursMinutes(wholeDays * 24 + ofDay / 3600000, ofDay % 3600000 / 60000);
 }
 
 void RegisterReportFunctions(platform::report::ReportEngine& engine, ReportState& state) {
@@ -319,7 +345,7 @@ void RegisterReportFunctions(platform::report::ReportEngine& engine, ReportState
   add("ZnajdzKoniecZmiany", "function ZnajdzKoniecZmiany(s1, s2, s3: string): string;",
       [&state](const QVariantList& a) { return QVariant(FindShiftEnd(state, a.value(0), a.value(1), a.value(2))); });
   add("CzasPomiedzy", "function CzasPomiedzy(dtOd, dtDo: Variant): string;",
-      [](const QVariantList& a) { return QVariant(SpanToText(DaysOf(a.value(1)) - DaysOf(a.value(0)))); });
+      [](const QVariantList& a) { return QVariant(SpanToText(DaysBetween(a.value(0), a.value(1)))); });
   add("CzasToStr", "function CzasToStr(tmSpan: TDateTime): string;",
       [](const QVariantList& a) { return QVariant(SpanToText(DaysOf(a.value(0)))); });
   add("IntToDzien", "function IntToDzien(i: Integer): string;",

@@ -65,6 +65,10 @@ enum class MainCommand {
   FirmwareProgramming,
   // The event chart.
   EventChart,  // "Prezentacja graficzna zdarzeń"
+  // Loan and seal reports.
+  LendingsReport,          // "Raport wypożyczeń" (in a seal group the seal report)
+  ExceededLendingsReport,  // "Raport przekroczonych czasów wypożyczeń"
+  SealReport,              // "Raport plomb"
 };
 
 using CommandHandler = std::function<void()>;

@@ -342,10 +342,10 @@ void TformMAIN::Przegldaniezmianstranikw1Click() { core::RunCommand(core::MainCo
 void TformMAIN::Raportzgodno1Click() { core::RunCommand(core::MainCommand::ScheduleCheckReport); }
 void TformMAIN::Raportbdwwobchodachwypoyczeniowych1Click() { core::RunCommand(core::MainCommand::LoanCheckReport); }
 // Loan reports (the seal report in seal groups).
-void TformMAIN::Raportwypoycze1Click() {}
-void TformMAIN::RapprzekwypClick() {}
+void TformMAIN::Raportwypoycze1Click() { core::RunCommand(core::MainCommand::LendingsReport); }
+void TformMAIN::RapprzekwypClick() { core::RunCommand(core::MainCommand::ExceededLendingsReport); }
 // Seal report.
-void TformMAIN::RaportplombClick() {}
+void TformMAIN::RaportplombClick() { core::RunCommand(core::MainCommand::SealReport); }
 // Listing reports.
 void TformMAIN::Reposrtpunkt1Click() { core::RunCommand(core::MainCommand::PersonalPointsReport); }
 void TformMAIN::Raportpunktw1Click() { core::RunCommand(core::MainCommand::DescriptionsReport); }

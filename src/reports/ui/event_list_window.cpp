@@ -155,6 +155,10 @@ void TformRAPORT::FormShow() {
 
 bool TformRAPORT::RunReport(const QString& templateName, bool full) {
   reports::ProgramReportState().ResetSealCounters();
+  // The seal counting counts the row current at a variable request: the
+  // report starts on the first row, so that the row chosen in the grid is
+  // not counted before the pass over the rows counts it again.
+  if (dm->tbRAPORT.Active()) dm->tbRAPORT.First();
   platform::report::ReportEngine& engine = reports::ProgramReportEngine();
   QString error;
   if (!engine.LoadFromFile(core::ProgramFolder() + templateName, &error)) {

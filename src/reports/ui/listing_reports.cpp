@@ -1,6 +1,5 @@
 #include "reports/ui/listing_reports.h"
 
-#include <QLabel>
 #include <functional>
 
 #include "core/application.h"
@@ -26,8 +25,6 @@ namespace reports {
 
 namespace {
 
-bool scheduleReportMode = false;
-
 QString T(const char* key) {
   return platform::lang::Tr(QString::fromLatin1(core::kMainWindowTable), QString::fromLatin1(key));
 }
@@ -49,27 +46,14 @@ void OpenWithSql(Tdm::Dataset& dataset, const QString& sql, const QVariantList& 
   dataset.Open();
 }
 
-// The group choice in report mode, its heading and label switched back and
-// the schedule rows' names taken from the current group again however the
-// listing ends.
+// The schedule rows take their point names from the chosen group while a
+// listing runs, and from the current group again however it ends.
 class ScheduleReportScope {
  public:
   ScheduleReportScope() : previousGroup_(dm->hooks.scheduleReportGroup) {
-    scheduleReportMode = true;
     dm->hooks.scheduleReportGroup = [] { return ProgramReportState().reportGroupId; };
-    if (formKTGRUPA) {
-      formKTGRUPA->lblHeader->hide();
-      formKTGRUPA->lblHarmon->show();
-    }
   }
-  ~ScheduleReportScope() {
-    scheduleReportMode = false;
-    dm->hooks.scheduleReportGroup = previousGroup_;
-    if (formKTGRUPA) {
-      formKTGRUPA->lblHeader->show();
-      formKTGRUPA->lblHarmon->hide();
-    }
-  }
+  ~ScheduleReportScope() { dm->hooks.scheduleReportGroup = previousGroup_; }
   ScheduleReportScope(const ScheduleReportScope&) = delete;
   ScheduleReportScope& operator=(const ScheduleReportScope&) = delete;
 
@@ -79,10 +63,11 @@ class ScheduleReportScope {
 
 void PrintScheduleListing(ScheduleListing listing) {
   ScheduleReportScope scope;
-  if (!formKTGRUPA || platform::ui::ExecDialog(formKTGRUPA) != QDialog::Accepted) return;
-  const int group = formKTGRUPA->SelectedGroup();
+  const std::optional<ReportGroup> chosen = ChooseReportGroup();
+  if (!chosen) return;
+  const int group = chosen->id;
   ReportState& state = ProgramReportState();
-  state.reportGroupName = formKTGRUPA->SelectedGroupText();
+  state.reportGroupName = chosen->name;
   switch (listing) {
     case ScheduleListing::Patrol: {
       state.reportGroupId = group;
@@ -119,8 +104,6 @@ void Guarded(Step step) {
 }
 
 }  // namespace
-
-bool ScheduleReportMode() { return scheduleReportMode; }
 
 void RunPersonalPointsReport() {
   if (!CheckNotRestricted()) return;

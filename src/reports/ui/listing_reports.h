@@ -22,9 +22,6 @@ void RunScheduleListing(ScheduleListing listing);
 void RunShiftChangesReport();
 void RunReportDesigner();
 
-// On while a schedule listing's group choice and report run.
-bool ScheduleReportMode();
-
 void InstallListingReportCommands();
 void RemoveListingReportCommands();
 

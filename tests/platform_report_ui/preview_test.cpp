@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
@@ -22,6 +23,7 @@
 #include "platform/lang/lang.h"
 #include "platform/report/ui/report_windows.h"
 #include "platform/report/report_engine.h"
+#include "platform/report/report_prepared.h"
 #include "platform/report/ui/page_setup_dialog.h"
 #include "platform/report/ui/report_preview.h"
 #include "platform/ui/message_box.h"
@@ -107,12 +109,13 @@ TEST_F(ReportPreviewTest, ShownModallyAndDrivenWithoutBlocking) {
 }
 
 TEST_F(ReportPreviewTest, ExportsThroughTheFileDialogInEveryFormat) {
-  const QStringList names = {"wynik.pdf", "wynik.html", "wynik.txt", "wynik.jpg", "wynik.xlsx"};
+  const QStringList names = {"wynik.pdf", "wynik.html", "wynik.txt", "wynik.rtf", "wynik.xml", "wynik.jpg", "wynik.xlsx"};
   platform::ui::Responder responder;
   responder.QueueDialog([&](QDialog* dialog) {
     auto* menu = Find<QToolButton>(dialog, "btExport")->menu();
-    EXPECT_EQ(menu->actions().size(), 5);
-    for (const char* action : {"actExportPdf", "actExportHtml", "actExportText", "actExportImage", "actExportXlsx"})
+    EXPECT_EQ(menu->actions().size(), 7);
+    for (const char* action : {"actExportPdf", "actExportHtml", "actExportText", "actExportRtf", "actExportXml",
+                               "actExportImage", "actExportXlsx"})
       Find<QAction>(dialog, action)->trigger();
     return int(QDialog::Accepted);
   });
@@ -127,10 +130,14 @@ TEST_F(ReportPreviewTest, ExportsThroughTheFileDialogInEveryFormat) {
     });
   }
   ASSERT_TRUE(ShowPreview(engine, nullptr));
-  EXPECT_EQ(responder.DialogCount(), 6);
+  EXPECT_EQ(responder.DialogCount(), 8);
   EXPECT_TRUE(responder.Messages().empty());
-  for (const char* name : {"wynik.pdf", "wynik.html", "wynik.txt", "wynik.xlsx"})
+  for (const char* name : {"wynik.pdf", "wynik.html", "wynik.txt", "wynik.rtf", "wynik.xlsx"})
     EXPECT_GT(QFileInfo(dir.filePath(name)).size(), 0) << name;
+  // The XML is the prepared-report file.
+  const auto xml = LoadPreparedReport(dir.filePath("wynik.xml"));
+  ASSERT_TRUE(xml);
+  EXPECT_EQ(xml->PageCount(), 3);
   for (int page = 1; page <= 3; ++page) {
     const QImage image(dir.filePath(QString("wynik_%1.jpg").arg(page)));
     EXPECT_FALSE(image.isNull()) << page;
@@ -231,6 +238,67 @@ TEST_F(ReportPreviewTest, PageSetupPreparesTheReportAgainOnTheChosenPage) {
   ASSERT_TRUE(prepared);
   ReportPreview alone(*prepared);
   EXPECT_FALSE(Find<QToolButton>(&alone, "btPageSetup")->isEnabled());
+}
+
+TEST_F(ReportPreviewTest, SavedReportIsLoadedAgainAndABrokenFileIsRefused) {
+  const QString saved = dir.filePath("raport.tpr"), broken = dir.filePath("broken.tpr");
+  {
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<preparedReport format=\"tormic-prepared\" version=\"1\"><page width=\"210\">");
+  }
+  // Another report to load over the listing: the first page of the saved one.
+  events.Clear();
+  report_test::FillEvents(events, 5);
+  auto shortReport = engine.Prepare();
+  ASSERT_TRUE(shortReport);
+  ASSERT_EQ(shortReport->PageCount(), 1);
+  ASSERT_TRUE(SavePreparedReport(*shortReport, dir.filePath("short.tpr")));
+  events.Clear();
+  report_test::FillEvents(events, 20);
+
+  platform::ui::Responder responder;
+  auto choose = [&responder](const QString& path, const char* dialogName) {
+    responder.QueueDialog([path, dialogName](QDialog* dialog) {
+      EXPECT_EQ(dialog->objectName(), dialogName);
+      qobject_cast<QFileDialog*>(dialog)->selectFile(path);
+      return int(QDialog::Accepted);
+    });
+  };
+  PreparedReport shown;
+  responder.QueueDialog([&](QDialog* dialog) {
+    auto* preview = qobject_cast<ReportPreview*>(dialog);
+    shown = preview->Report();
+    Find<QToolButton>(preview, "btSave")->click();
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    // The broken file: a message, and the pages stay.
+    preview->ShowPage(2);
+    Find<QToolButton>(preview, "btLoad")->click();
+    EXPECT_EQ(preview->Report().PageCount(), 3);
+    EXPECT_EQ(preview->CurrentPage(), 2);
+    EXPECT_TRUE(Find<QToolButton>(preview, "btPageSetup")->isEnabled());
+    // A report of one page takes the listing's place.
+    Find<QToolButton>(preview, "btLoad")->click();
+    EXPECT_EQ(preview->Report().PageCount(), 1);
+    EXPECT_EQ(preview->CurrentPage(), 1);
+    EXPECT_EQ(Find<QLabel>(preview, "lbPageCount")->text(), "z 1");
+    EXPECT_FALSE(Find<QToolButton>(preview, "btPageSetup")->isEnabled());
+    // And the saved listing back again, drawn as it was.
+    Find<QToolButton>(preview, "btLoad")->click();
+    EXPECT_EQ(preview->Report().PageCount(), 3);
+    for (int p = 0; p < 3; ++p)
+      EXPECT_EQ(RenderPage(preview->Report().pages[p], 60), RenderPage(shown.pages[p], 60)) << p;
+    return int(QDialog::Accepted);
+  });
+  choose(saved, "dlgExport");
+  choose(broken, "dlgLoad");
+  choose(dir.filePath("short.tpr"), "dlgLoad");
+  choose(saved, "dlgLoad");
+  ASSERT_TRUE(ShowPreview(engine, nullptr));
+  EXPECT_EQ(responder.DialogCount(), 5);
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_TRUE(responder.Messages()[0].text.startsWith("Nie udało się otworzyć pliku.\n")) << responder.Messages()[0].text.toStdString();
+  EXPECT_TRUE(responder.Messages()[0].text.contains("broken.tpr"));
 }
 
 TEST_F(ReportPreviewTest, FailedExportIsReported) {

@@ -174,6 +174,50 @@ QString PageText(const PreparedPage& page) {
   return lines.join(u'\n');
 }
 
+// -------------------------------------------------------------------- RTF
+
+constexpr double kTwipsPerMm = 1440 / 25.4;
+int Twips(double mm) { return static_cast<int>(std::lround(mm * kTwipsPerMm)); }
+
+// Plain ASCII out: RTF's specials escaped, the rest as \uN? (N a signed
+// 16-bit unit, so a pair of surrogates is two of them).
+QString RtfEscaped(const QString& text) {
+  QString out;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u'\\' || u == u'{' || u == u'}') out += u'\\' + QString(c);
+    else if (u == u'\t') out += QStringLiteral("\\tab ");
+    else if (u == u'\n') out += QStringLiteral("\\line ");
+    else if (u < 0x20) continue;
+    else if (u < 0x80) out += c;
+    else out += QStringLiteral("\\u%1?").arg(static_cast<qint16>(u));
+  }
+  return out;
+}
+
+// The items of a page in reading order: rows by their top edge, each row
+// from the left.
+std::vector<std::vector<const DisplayItem*>> ReadingRows(const PreparedPage& page) {
+  std::vector<const DisplayItem*> texts;
+  for (const DisplayItem& item : page.items)
+    if (item.kind == DisplayItem::Kind::Text && !item.text.trimmed().isEmpty()) texts.push_back(&item);
+  std::stable_sort(texts.begin(), texts.end(),
+                   [](const DisplayItem* a, const DisplayItem* b) { return a->rect.top() < b->rect.top(); });
+  std::vector<std::vector<const DisplayItem*>> rows;
+  double rowTop = 0;
+  for (const DisplayItem* item : texts) {
+    if (rows.empty() || item->rect.top() - rowTop > kSameLineMm) {
+      rows.emplace_back();
+      rowTop = item->rect.top();
+    }
+    rows.back().push_back(item);
+  }
+  for (auto& row : rows)
+    std::stable_sort(row.begin(), row.end(),
+                     [](const DisplayItem* a, const DisplayItem* b) { return a->rect.left() < b->rect.left(); });
+  return rows;
+}
+
 // ------------------------------------------------------------------ images
 
 const char* SuffixOf(ImageFormat format) {
@@ -280,6 +324,68 @@ QString ReportText(const PreparedReport& report) {
 
 bool WriteText(const PreparedReport& report, const QString& path, QString* error) {
   return WriteWhole(path, ReportText(report).toUtf8(), error);
+}
+
+// ------------------------------------------------------------------ RTF
+
+QString ReportRtf(const PreparedReport& report) {
+  QStringList fonts;
+  std::vector<ColorNumber> colors;
+  auto fontIndex = [&fonts](const QString& family) {
+    if (!fonts.contains(family)) fonts << family;
+    return fonts.indexOf(family);
+  };
+  auto colorIndex = [&colors](ColorNumber color) {
+    auto it = std::find(colors.begin(), colors.end(), color);
+    if (it == colors.end()) it = colors.insert(colors.end(), color);
+    return static_cast<int>(it - colors.begin()) + 1;  // 0 is the reader's default colour
+  };
+  QString body;
+  for (int p = 0; p < report.PageCount(); ++p) {
+    if (p > 0) body += QStringLiteral("\\page\n");
+    double lastBottom = 0;
+    for (const auto& row : ReadingRows(report.pages[p])) {
+      const double top = row.front()->rect.top();
+      body += QStringLiteral("\\pard\\plain\\li%1\\sb%2").arg(Twips(row.front()->rect.left())).arg(Twips(std::max(0.0, top - lastBottom)));
+      for (size_t i = 1; i < row.size(); ++i) body += QStringLiteral("\\tx%1").arg(Twips(row[i]->rect.left()));
+      body += u' ';
+      for (size_t i = 0; i < row.size(); ++i) {
+        const DisplayItem& item = *row[i];
+        if (i > 0) body += QStringLiteral("\\tab ");
+        QStringList lines;
+        for (const TextLine& line : item.lines) lines << line.text;
+        const QString text = item.lines.empty() ? item.text : lines.join(u'\n');
+        body += QStringLiteral("{\\f%1\\fs%2\\cf%3%4%5%6%7 %8}")
+                    .arg(fontIndex(item.font.family))
+                    .arg(std::lround(item.font.size * 2))
+                    .arg(colorIndex(item.color))
+                    .arg(item.font.bold ? QStringLiteral("\\b") : QString(),
+                         item.font.italic ? QStringLiteral("\\i") : QString(),
+                         item.font.underline ? QStringLiteral("\\ul") : QString(),
+                         item.font.strikeout ? QStringLiteral("\\strike") : QString(), RtfEscaped(text));
+        lastBottom = std::max(lastBottom, item.rect.bottom());
+      }
+      body += QStringLiteral("\\par\n");
+    }
+  }
+  QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
+  for (int i = 0; i < fonts.size(); ++i) rtf += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(RtfEscaped(fonts[i]));
+  rtf += QStringLiteral("}\n{\\colortbl;");
+  for (ColorNumber c : colors) {
+    const QColor color = ToQColor(c);
+    rtf += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(color.red()).arg(color.green()).arg(color.blue());
+  }
+  rtf += QStringLiteral("}\n");
+  const PreparedPage first = report.pages.empty() ? PreparedPage() : report.pages.front();
+  rtf += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0%3\n")
+             .arg(Twips(first.width))
+             .arg(Twips(first.height))
+             .arg(first.width > first.height ? QStringLiteral("\\landscape") : QString());
+  return rtf + body + QStringLiteral("}\n");
+}
+
+bool WriteRtf(const PreparedReport& report, const QString& path, QString* error) {
+  return WriteWhole(path, ReportRtf(report).toLatin1(), error);
 }
 
 // --------------------------------------------------------------- images

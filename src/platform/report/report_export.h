@@ -1,6 +1,7 @@
 #pragma once
 // Prepared pages to the formats of the preview's export besides PDF: HTML,
-// plain text, images (PNG, JPEG, TIFF, BMP) and an XLSX spreadsheet. Every
+// plain text, RTF, images (PNG, JPEG, TIFF, BMP) and an XLSX spreadsheet
+// (the XML of the pages is the prepared-report file, report_prepared.h). Every
 // file is written whole or not at all.
 //
 // Errors: false (or the files written so far) with the message in *error.
@@ -26,6 +27,14 @@ bool WriteHtml(const PreparedReport& report, const QString& path, QString* error
 constexpr double kTextColumnMm = 2.0, kTextRowMm = 4.2;
 QString ReportText(const PreparedReport& report);
 bool WriteText(const PreparedReport& report, const QString& path, QString* error = nullptr);
+
+// A simple RTF document: each page on its own (\page between pages), its
+// text items in reading order (rows by their top edge, then from the left),
+// a row one paragraph indented to its first item, the next items of the row
+// at tab stops where they stand, each run in its item's font, size, style
+// and colour, the item's lines kept (\line). Paper size from the first page.
+QString ReportRtf(const PreparedReport& report);
+bool WriteRtf(const PreparedReport& report, const QString& path, QString* error = nullptr);
 
 enum class ImageFormat { Png, Jpeg, Tiff, Bmp };
 // The format a file name's suffix names ("png", "jpg"/"jpeg", "tif"/"tiff",

@@ -22,6 +22,7 @@
 #include "platform/lang/lang.h"
 #include "platform/report/report_export.h"
 #include "platform/report/report_output.h"
+#include "platform/report/report_prepared.h"
 #include "platform/report/ui/page_setup_dialog.h"
 #include "platform/ui/message_box.h"
 
@@ -85,6 +86,8 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget* parent)
   auto* bar = new QHBoxLayout;
   bar->setSpacing(2);
   btPrint_ = Button("btPrint");
+  btLoad_ = Button("btLoad");
+  btSave_ = Button("btSave");
   btPageSetup_ = Button("btPageSetup");
   btPageSetup_->setEnabled(false);
   btFind_ = Button("btFind");
@@ -100,6 +103,8 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget* parent)
   actExportPdf_ = exportAction("actExportPdf", &ReportPreview::ExportPdf);
   actExportHtml_ = exportAction("actExportHtml", &ReportPreview::ExportHtml);
   actExportText_ = exportAction("actExportText", &ReportPreview::ExportText);
+  actExportRtf_ = exportAction("actExportRtf", &ReportPreview::ExportRtf);
+  actExportXml_ = exportAction("actExportXml", &ReportPreview::ExportXml);
   actExportImage_ = exportAction("actExportImage", &ReportPreview::ExportImage);
   actExportXlsx_ = exportAction("actExportXlsx", &ReportPreview::ExportXlsx);
   btExport_->setMenu(exports);
@@ -119,7 +124,7 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget* parent)
   cbZoom_ = new QComboBox(this);
   cbZoom_->setObjectName(QStringLiteral("cbZoom"));
   btClose_ = Button("btClose");
-  for (QToolButton* b : {btPrint_, btPageSetup_, btFind_, btExport_}) bar->addWidget(b);
+  for (QToolButton* b : {btPrint_, btLoad_, btSave_, btPageSetup_, btFind_, btExport_}) bar->addWidget(b);
   bar->addSpacing(16);
   for (QWidget* w : std::initializer_list<QWidget*>{btFirst_, btPrior_, edPage_, lbPageCount_, btNext_, btLast_})
     bar->addWidget(w);
@@ -159,6 +164,8 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget* parent)
   layout->addWidget(scroll_, 1);
 
   connect(btPrint_, &QToolButton::clicked, this, &ReportPreview::PrintReport);
+  connect(btLoad_, &QToolButton::clicked, this, &ReportPreview::LoadReport);
+  connect(btSave_, &QToolButton::clicked, this, &ReportPreview::SaveReport);
   connect(btPageSetup_, &QToolButton::clicked, this, &ReportPreview::ChangePageSetup);
   connect(btFind_, &QToolButton::clicked, this, &ReportPreview::ShowFindBar);
   connect(btFindNext_, &QToolButton::clicked, this, &ReportPreview::FindNext);
@@ -193,12 +200,16 @@ QString ReportPreview::Text(const char* key) const { return lang::Tr(kTable, QLa
 void ReportPreview::Retranslate() {
   setWindowTitle(report_.name.isEmpty() ? Text("Caption") : Text("Caption") + QStringLiteral(" - ") + report_.name);
   btPrint_->setText(Text("btPrint"));
+  btLoad_->setText(Text("btLoad"));
+  btSave_->setText(Text("btSave"));
   btPageSetup_->setText(Text("btPageSetup"));
   btFind_->setText(Text("btFind"));
   btExport_->setText(Text("btExport"));
   actExportPdf_->setText(Text("actExportPdf"));
   actExportHtml_->setText(Text("actExportHtml"));
   actExportText_->setText(Text("actExportText"));
+  actExportRtf_->setText(Text("actExportRtf"));
+  actExportXml_->setText(Text("actExportXml"));
   actExportImage_->setText(Text("actExportImage"));
   actExportXlsx_->setText(Text("actExportXlsx"));
   edFind_->setPlaceholderText(Text("edFind"));
@@ -307,6 +318,45 @@ QString ReportPreview::AskFileName(const QString& filter, const QString& suffix)
   return files.isEmpty() ? QString() : files.first();
 }
 
+QString ReportPreview::AskOpenFileName(const QString& filter) {
+  QFileDialog dialog(this, Text("LoadCaption"));
+  dialog.setObjectName(QStringLiteral("dlgLoad"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+  if (platform::ui::ExecDialog(&dialog) != QDialog::Accepted) return QString();
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+void ReportPreview::SaveReport() {
+  const QString path = AskFileName(Text("FilterPrepared"), QString::fromLatin1(kPreparedSuffix));
+  if (path.isEmpty()) return;
+  QString error;
+  if (!SavePreparedReport(report_, path, &error)) ExportFailed(error);
+}
+
+void ReportPreview::LoadReport() {
+  const QString path = AskOpenFileName(Text("FilterPrepared"));
+  if (path.isEmpty()) return;
+  QString error;
+  std::optional<PreparedReport> loaded = LoadPreparedReport(path, &error);
+  if (!loaded) {
+    platform::ui::ShowMessage(this, Text("ErrorCaption"), Text("LoadFailed") + QLatin1Char('\n') + error,
+                              platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
+    return;
+  }
+  report_ = std::move(*loaded);
+  reprepare_ = nullptr;
+  btPageSetup_->setEnabled(false);
+  found_.reset();
+  edPage_->setRange(1, std::max(1, report_.PageCount()));
+  Retranslate();  // the caption names the report
+  ShowPage(1);
+  if (fitMode_ != 0) ZoomChosen(cbZoom_->currentIndex());
+}
+
 void ReportPreview::PrintReport() {
   QString error;
   if (!PrintWithDialog(report_, this, &error) && !error.isEmpty())
@@ -338,6 +388,20 @@ void ReportPreview::ExportText() {
   if (path.isEmpty()) return;
   QString error;
   if (!WriteText(report_, path, &error)) ExportFailed(error);
+}
+
+void ReportPreview::ExportRtf() {
+  const QString path = AskFileName(Text("FilterRtf"), QStringLiteral("rtf"));
+  if (path.isEmpty()) return;
+  QString error;
+  if (!WriteRtf(report_, path, &error)) ExportFailed(error);
+}
+
+void ReportPreview::ExportXml() {
+  const QString path = AskFileName(Text("FilterXml"), QStringLiteral("xml"));
+  if (path.isEmpty()) return;
+  QString error;
+  if (!SavePreparedReport(report_, path, &error)) ExportFailed(error);
 }
 
 void ReportPreview::ExportImage() {

@@ -1,7 +1,7 @@
 #pragma once
 // The modal preview of a prepared report: pages, zoom, find, page setup,
-// print, and export to PDF, HTML, plain text, images (PNG, JPEG, TIFF, BMP)
-// and XLSX. Its texts come from the translation table "report_preview" and
+// print, save and load of the prepared pages, and export to PDF, HTML, plain
+// text, RTF, XML, images (PNG, JPEG, TIFF, BMP) and XLSX. Its texts come from the translation table "report_preview" and
 // follow the program's language.
 
 #include <QDialog>
@@ -59,9 +59,17 @@ class ReportPreview : public QDialog {
   // and, when it is not found, says so and starts from the first page again.
   void ShowFindBar();
   void FindNext();
+  // Saves the prepared pages to a file (report_prepared.h); LoadReport shows
+  // such a file instead, and a file that does not load is refused with its
+  // fault while the preview keeps its pages. The loaded pages have no
+  // template to prepare again, so the page setup is off for them.
+  void SaveReport();
+  void LoadReport();
   void ExportPdf();
   void ExportHtml();
   void ExportText();
+  void ExportRtf();
+  void ExportXml();  // the prepared-report file
   void ExportImage();  // the format by the file name's suffix
   void ExportXlsx();
   void Retranslate();
@@ -76,6 +84,7 @@ class ReportPreview : public QDialog {
   void UpdateState();
   QString Text(const char* key) const;
   QString AskFileName(const QString& filter, const QString& suffix);
+  QString AskOpenFileName(const QString& filter);
   void ExportFailed(const QString& error);
   void ShowFound();
 
@@ -86,8 +95,8 @@ class ReportPreview : public QDialog {
   PageSetup pageSetup_;
   Reprepare reprepare_;
   std::optional<TextMatch> found_;
-  QToolButton *btPrint_, *btPageSetup_, *btFind_, *btExport_, *btFirst_, *btPrior_, *btNext_, *btLast_, *btClose_;
-  QAction *actExportPdf_, *actExportHtml_, *actExportText_, *actExportImage_, *actExportXlsx_;
+  QToolButton *btPrint_, *btLoad_, *btSave_, *btPageSetup_, *btFind_, *btExport_, *btFirst_, *btPrior_, *btNext_, *btLast_, *btClose_;
+  QAction *actExportPdf_, *actExportHtml_, *actExportText_, *actExportRtf_, *actExportXml_, *actExportImage_, *actExportXlsx_;
   QWidget* findBar_;
   QLineEdit* edFind_;
   QCheckBox* cbMatchCase_;

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <cstring>
+#include <string>
 
 #include "platform/text/cp1250.h"
 
@@ -40,7 +41,7 @@ const T& As(const QVariant& v) {
 }
 
 template <typename T>
-void Put(QByteArray& out, T value) {
+void Put(std::string& out, T value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
@@ -51,7 +52,7 @@ T Get(const char* p) {
   return value;
 }
 
-void Encode(QByteArray& out, const QVariant& v, bool textField) {
+void Encode(std::string& out, const QVariant& v, bool textField) {
   if (!v.isValid()) return Put<quint8>(out, kInvalid);
   if (v.isNull()) {
     Put<quint8>(out, kTypedNull);
@@ -91,23 +92,24 @@ void Encode(QByteArray& out, const QVariant& v, bool textField) {
       if (s.isNull()) return Put<quint8>(out, kNullString);
       if (s.isValidUtf16()) {
         Put<quint8>(out, kUtf8String);
-        out.append(s.toUtf8());
+        const QByteArray utf8 = s.toUtf8();
+        out.append(utf8.constData(), static_cast<size_t>(utf8.size()));
         return;
       }
       Put<quint8>(out, kUtf16String);
-      out.append(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+      out.append(reinterpret_cast<const char*>(s.utf16()), static_cast<size_t>(s.size()) * 2);
       return;
     }
     case QMetaType::QByteArray: {
       const QByteArray& b = As<QByteArray>(v);
       if (textField) {
         Put<quint8>(out, kCp1250Text);
-        out.append(b);
+        out.append(b.constData(), static_cast<size_t>(b.size()));
         return;
       }
       if (b.isNull()) return Put<quint8>(out, kNullBytes);
       Put<quint8>(out, kBytes);
-      out.append(b);
+      out.append(b.constData(), static_cast<size_t>(b.size()));
       return;
     }
     default:
@@ -117,7 +119,7 @@ void Encode(QByteArray& out, const QVariant& v, bool textField) {
   QByteArray streamed;
   QDataStream stream(&streamed, QIODevice::WriteOnly);
   stream << v;
-  out.append(streamed);
+  out.append(streamed.constData(), static_cast<size_t>(streamed.size()));
 }
 
 QVariant Decode(const char* p, size_t size) {
@@ -159,19 +161,19 @@ QVariant Decode(const char* p, size_t size) {
 PackedRow::PackedRow(const QVariantList& values, const std::vector<bool>& textFields) {
   const qsizetype count = values.size();
   // Rows are packed one after another: the buffers keep their capacity.
-  thread_local QByteArray payload;
+  thread_local std::string payload;
   thread_local std::vector<size_t> ends;
-  payload.resize(0);
+  payload.clear();
   ends.clear();
   for (qsizetype i = 0; i < count; ++i) {
     const size_t field = static_cast<size_t>(i);
     Encode(payload, values.at(i), field < textFields.size() && textFields[field]);
     ends.push_back(static_cast<size_t>(payload.size()));
   }
-  const bool wide = payload.size() + 2 + 2 * count > 0xFFFF;
+  const bool wide = payload.size() + 2 + 2 * static_cast<size_t>(count) > 0xFFFF;
   const size_t width = wide ? 4 : 2;
   const size_t head = 2 + width * static_cast<size_t>(count);
-  bytes_ = std::make_unique_for_overwrite<char[]>(head + static_cast<size_t>(payload.size()));
+  bytes_ = std::make_unique_for_overwrite<char[]>(head + payload.size());
   const quint16 header = static_cast<quint16>(count) | (wide ? kWideOffsets : 0);
   std::memcpy(bytes_.get(), &header, 2);
   for (size_t i = 0; i < ends.size(); ++i) {
@@ -184,7 +186,7 @@ PackedRow::PackedRow(const QVariantList& values, const std::vector<bool>& textFi
       std::memcpy(bytes_.get() + 2 + 2 * i, &e, 2);
     }
   }
-  std::memcpy(bytes_.get() + head, payload.constData(), static_cast<size_t>(payload.size()));
+  std::memcpy(bytes_.get() + head, payload.data(), payload.size());
 }
 
 PackedRow::PackedRow(const PackedRow& other) { *this = other; }

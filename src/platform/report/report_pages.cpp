@@ -182,13 +182,17 @@ void PaintItem(QPainter& painter, const DisplayItem& item) {
     case DisplayItem::Kind::Text: {
       if (item.fill) painter.fillRect(r, ToQColor(*item.fill));
       if (!item.lines.empty()) {
-        painter.save();
-        if (item.clip) painter.setClipRect(r, Qt::IntersectClip);
+        // Every item sets the pen and font it draws with, so only a clip
+        // needs the painter's state saved (which costs a PDF much).
+        if (item.clip) {
+          painter.save();
+          painter.setClipRect(r, Qt::IntersectClip);
+        }
         painter.setFont(CachedFont(item.font).font);
         painter.setPen(ToQColor(item.color));
         for (const TextLine& line : item.lines)
           painter.drawText(QPointF(line.x * kUnitsPerMm, line.baseline * kUnitsPerMm), line.text);
-        painter.restore();
+        if (item.clip) painter.restore();
       }
       PaintFrame(painter, r, item.frame);
       break;

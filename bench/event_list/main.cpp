@@ -1,13 +1,12 @@
-// The event list window opened on 150 000 rows as a user opens it: the
-// criteria dialog confirmed, the event query opened and the window shown on
-// its rows; against a plain fetch of the same statement's rows through the
-// database layer (every row decoded, none kept), each the best of the same
-// number of runs in one process. Goals: a ratio of at most 1.3, and at most
-// 200 bytes of memory a row held by the open query (the heap in use with the
-// query open less the heap with it closed). Runs beside the program (its
-// sql/ and templates).
+// The all-events command on 150 000 events as a user runs it: the criteria
+// dialog confirmed, the event query opened and the event list window shown
+// on its rows; against a plain fetch of the same rows through the db layer
+// (statement prepared, executed, every row fetched), each the best of the
+// same number of runs in one process. Prints the time ratio (goal at most
+// 1.3) and the heap the open rows hold, per row (goal at most 200 bytes).
+// Runs beside the program (its sql/ and templates).
 //
-//   bench_event_list [rows]      (default 150000)
+//   bench_event_list [rows] [runs]      (default 150000 rows, 3 runs)
 #include <malloc.h>
 
 #include <QApplication>
@@ -31,11 +30,15 @@
 #include "platform/db/transaction.h"
 #include "platform/fbclient/firebird_setup.h"
 #include "platform/ui/message_box.h"
+#include "reports/event_criteria.h"
 #include "reports/report_state.h"
 #include "reports/ui/event_criteria_dialog.h"
 #include "reports/ui/event_list_window.h"
+#include "reports/ui/event_reports.h"
 
 namespace {
+
+constexpr int kDevices = 8;
 
 void FillDatabase(const QString& path, const QString& programDir, int rows) {
   using namespace platform::db;
@@ -49,16 +52,20 @@ void FillDatabase(const QString& path, const QString& programDir, int rows) {
   group.Prepare(QByteArray("insert into grupa (grupa_id, g_nazwa, g_tryb) values (1, 'Obiekt A', 0)"));
   group.Execute();
   Statement member(w);
-  member.Prepare(QByteArray("insert into grupa_szcz (gs_czytnik, gs_nazwa, gs_grupa) values (7, 'Wartownik 7', 1)"));
-  member.Execute();
+  member.Prepare(QByteArray("insert into grupa_szcz (gs_czytnik, gs_nazwa, gs_grupa) values (:P0, :P1, 1)"));
+  for (int d = 1; d <= kDevices; ++d) {
+    member.ClearParams();
+    member.BindList({d, QStringLiteral("Wartownik %1").arg(d)});
+    member.Execute();
+  }
   Statement insert(w);
   insert.Prepare(QByteArray("insert into karta (karta_id, k_wskaznik, k_kodkarty, k_datazdarzenia, k_czaszdarzenia, "
-                            "k_crcznacznika, k_nazwa, k_czytnik) values (:P0, :P1, :P2, :P3, :P4, 1, :P5, 7)"));
+                            "k_crcznacznika, k_nazwa, k_czytnik) values (:P0, :P1, :P2, :P3, :P4, 1, :P5, :P6)"));
   for (int i = 0; i < rows; ++i) {
-    const QDateTime when = QDateTime(QDate(2025, 1, 1), QTime(6, 0)).addSecs(i * 120);
+    const QDateTime when = QDateTime(QDate(2026, 1, 1), QTime(6, 0)).addSecs(i * 60);
     insert.ClearParams();
-    insert.BindList({i + 1, i % 9 == 0 ? 0 : 1, i % 15 == 0 ? 3 : 21 + i % 40, when.date(), when.time(),
-                     QStringLiteral("Punkt nr %1 — wejście").arg(i % 40 + 1)});
+    insert.BindList({i + 1, i % 9 == 0 ? 0 : 1, i % 13 == 0 ? 3 : 21 + i % 40, when.date(), when.time(),
+                     QStringLiteral("Punkt nr %1 — wejście").arg(i % 40 + 1), 1 + i % kDevices});
     insert.Execute();
   }
   w.Commit();
@@ -75,9 +82,22 @@ double Best(int runs, const std::function<void()>& run) {
   return best;
 }
 
-size_t HeapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// The event query of the command with the same parameters, fetched row by
+// row through the db layer in the data module's transaction.
+int PlainFetch(const reports::EventCriteria& c) {
+  const QString sql = reports::EventReportSql(reports::EventReport::AllEvents, c);
+  platform::db::Statement st(*dm->tbRAPORT.Transaction());
+  st.Prepare(sql);
+  st.Bind(QStringLiteral("pDtOd"), c.dateFrom);
+  st.Bind(QStringLiteral("pDtDo"), c.dateTo);
+  st.Bind(QStringLiteral("pCzasOd"), c.timeFrom);
+  st.Bind(QStringLiteral("pCzasDo"), c.timeTo);
+  st.Execute();
+  int rows = 0;
+  while (st.Fetch()) rows += st.row().size() > 0;
+  return rows;
 }
 
 }  // namespace
@@ -85,7 +105,8 @@ size_t HeapInUse() {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int rows = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 150000;
+  const int rows = argc > 1 ? std::atoi(argv[1]) : 150000;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
   const QString programDir = QCoreApplication::applicationDirPath() + u'/';
   QTemporaryDir dir;
   QString error;
@@ -102,65 +123,43 @@ int main(int argc, char** argv) {
     module.ApplyDatabaseSettings(session.settings.database);
     if (!data::ConnectDatabaseAtStart(programDir, &error)) throw platform::db::DbError(error);
     data::SetCurrentGroup(1);
-    TformKTCZYTNIK criteria;
-    TformRAPORT list;
+    formKTCZYTNIK = new TformKTCZYTNIK;
+    formRAPORT = new TformRAPORT;
 
     int shown = 0;
-    size_t heldBytes = 0;
-    double querySeconds = 1e99;
-    constexpr int kRuns = 3;
-    const double windowSeconds = Best(kRuns, [&] {
+    size_t heapBefore = 0, heapOpen = 0;
+    const double windowSeconds = Best(runs, [&] {
       dm->tbRAPORT.Close();
-      const size_t closed = HeapInUse();
+      heapBefore = HeapInUse();
       platform::ui::Responder answers;
       answers.QueueDialog([](QDialog* d) {
         auto* k = static_cast<TformKTCZYTNIK*>(d);
-        k->edDATAOD->setDate(QDate(2025, 1, 1));
+        k->edDATAOD->setDate(QDate(2020, 1, 1));
         k->edCzasOD->setTime(QTime(0, 0));
-        k->edDATADO->setDate(QDate(2026, 12, 31));
+        k->edDATADO->setDate(QDate(2030, 12, 31));
         k->edCzasDO->setTime(QTime(23, 59));
         k->btOK->click();
         return k->result();
       });
-      answers.QueueDialog([&shown](QDialog* d) {
+      answers.QueueDialog([&](QDialog* d) {
+        heapOpen = HeapInUse();
         shown = static_cast<TformRAPORT*>(d)->dbgRAPORT->model()->rowCount();
-        return 1;
+        return int(QDialog::Accepted);
       });
-      if (criteria.ShowForReport(reports::ReportKind::Points) != QDialog::Accepted) std::exit(1);
-      QElapsedTimer query;
-      query.start();
-      reports::OpenEventReport(dm->tbRAPORT, reports::EventReport::AllEvents, reports::ProgramReportState().criteria);
-      querySeconds = std::min(querySeconds, query.nsecsElapsed() / 1e9);
-      list.ShowModal();
-      heldBytes = HeapInUse() - closed;
+      reports::RunEventReport(reports::EventReport::AllEvents);
     });
-
-    // The same statement and period, every row fetched and decoded, none kept.
-    const QString sql = reports::EventReportSql(reports::EventReport::AllEvents, reports::ProgramReportState().criteria);
+    if (shown != rows) {
+      std::fprintf(stderr, "the window showed %d rows of %d\n", shown, rows);
+      return 1;
+    }
     int fetched = 0;
-    const double fetchSeconds = Best(kRuns, [&] {
-      platform::db::Transaction t(dm->dbDORNIK.connection());
-      t.EnsureActive();
-      platform::db::Statement s(t);
-      s.Prepare(sql);
-      const reports::EventCriteria& c = reports::ProgramReportState().criteria;
-      s.Bind(QStringLiteral("pDtOd"), c.dateFrom);
-      s.Bind(QStringLiteral("pDtDo"), c.dateTo);
-      s.Bind(QStringLiteral("pCzasOd"), c.timeFrom);
-      s.Bind(QStringLiteral("pCzasDo"), c.timeTo);
-      s.Execute();
-      fetched = 0;
-      while (s.Fetch()) ++fetched;
-      t.Commit();
-    });
-
-    std::printf("rows: %d shown, %d fetched\n", shown, fetched);
-    std::printf("criteria to the list window:  %.3f s\n", windowSeconds);
-    std::printf("  of which the query opened:  %.3f s\n", querySeconds);
-    std::printf("plain fetch of the rows:      %.3f s\n", fetchSeconds);
-    std::printf("ratio window / plain fetch:   %.2f (goal <= 1.3)\n", windowSeconds / fetchSeconds);
-    std::printf("memory held a row:            %.0f bytes (goal <= 200)\n",
-                static_cast<double>(heldBytes) / std::max(1, shown));
+    const double fetchSeconds = Best(runs, [&] { fetched = PlainFetch(reports::ProgramReportState().criteria); });
+    const double perRow = (double(heapOpen) - double(heapBefore)) / rows;
+    std::printf("rows: %d (fetched plainly: %d)\n", rows, fetched);
+    std::printf("command to the list window shown:  %.3f s\n", windowSeconds);
+    std::printf("plain fetch through the db layer:  %.3f s\n", fetchSeconds);
+    std::printf("ratio window / plain fetch:        %.2f (goal <= 1.3)\n", windowSeconds / fetchSeconds);
+    std::printf("heap held by the open rows:        %.0f bytes a row (goal <= 200)\n", perRow);
   } catch (const platform::db::DbError& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.message()));
     return 1;

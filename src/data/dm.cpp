@@ -228,6 +228,7 @@ void Tdm::DeclareDatasets() {
     scheduleCheck = ScheduleCheckCounters{};
     checkGroupNames_.clear();
   };
+  tbRAPORT.BeforeOpen = [this] { deviceNames_.clear(); };
 }
 
 void Tdm::DeclareCalculatedFields() {
@@ -378,9 +379,14 @@ void Tdm::tbRAPORTCalcFields(Dataset& d) {
 
   const QString unknown = Text(QStringLiteral("IDS_51"));
   const int device = I(d, "K_CZYTNIK");
+  // Events come from a few devices: each name is read once per open.
   const auto deviceName = [&] {
-    return data::SelectValue(QStringLiteral("SELECT GS_NAZWA FROM GRUPA_SZCZ WHERE GS_CZYTNIK = :P0"),
-                             {device}, nullptr, unknown);
+    auto found = deviceNames_.find(device);
+    if (found == deviceNames_.end())
+      found = deviceNames_.insert(
+          device, data::SelectValue(QStringLiteral("SELECT GS_NAZWA FROM GRUPA_SZCZ WHERE GS_CZYTNIK = :P0"),
+                                    {device}, nullptr, unknown));
+    return *found;
   };
   const QString name = S(d, "K_NAZWA");
   const bool sealReport = hooks.sealReportActive && hooks.sealReportActive();

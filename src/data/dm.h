@@ -217,6 +217,8 @@ class Tdm : public QObject {
   std::map<QString, std::unique_ptr<data::DatasetReportSource>> reportSources_;
   // Group names of the devices in procHarmon's rows, per open.
   QHash<int, QString> checkGroupNames_;
+  // Names of the devices in tbRAPORT's rows, per open.
+  QHash<int, QString> deviceNames_;
 };
 
 // The program's data module (set while one exists).

@@ -448,7 +448,9 @@ const std::vector<FieldDef>& Dataset::ActiveFields() const { return fields_; }
 
 void Dataset::RebuildFieldIndex() {
   fieldIndex_.clear();
+  textFields_.assign(fields_.size(), false);
   for (size_t i = 0; i < fields_.size(); ++i) {
+    textFields_[i] = fields_[i].type == FieldType::Text || fields_[i].type == FieldType::Memo;
     const QString key = fields_[i].name.toUpper();
     if (!fieldIndex_.contains(key)) fieldIndex_.insert(key, static_cast<int>(i));
   }
@@ -461,6 +463,8 @@ QStringList Dataset::FieldNames() const {
 }
 
 int Dataset::FieldIndex(const QString& name) const {
+  // Most callers name fields in upper case already.
+  if (const auto found = fieldIndex_.constFind(name); found != fieldIndex_.constEnd()) return *found;
   return fieldIndex_.value(name.toUpper(), -1);
 }
 
@@ -485,23 +489,25 @@ QVariant Dataset::FieldValue(const QString& name) const {
 }
 
 QVariant Dataset::ActiveValue(int index) const {
-  const QVariantList* row = nullptr;
   switch (state_) {
     case DatasetState::Edit:
     case DatasetState::Insert:
-      row = &editBuffer_;
-      break;
+      return index >= 0 && index < editBuffer_.size() ? editBuffer_.at(index) : QVariant();
     case DatasetState::CalcFields:
-      row = &rows_[static_cast<size_t>(calcRow_)];
-      break;
+      return index >= 0 && index < calcBuffer_.size() ? Outward(index, calcBuffer_.at(index)) : QVariant();
     case DatasetState::Browse:
-      if (current_ >= 0) row = &rows_[static_cast<size_t>(current_)];
-      break;
+      return current_ >= 0 ? rows_[static_cast<size_t>(current_)].at(index) : QVariant();
     case DatasetState::Inactive:
       break;
   }
-  if (!row || index < 0 || index >= row->size()) return QVariant();
-  return row->at(index);
+  return QVariant();
+}
+
+// Text fields of a fetched row keep the server's cp1250 bytes until read.
+QVariant Dataset::Outward(int index, const QVariant& stored) const {
+  if (stored.typeId() == QMetaType::QByteArray && textFields_[static_cast<size_t>(index)])
+    return text::FromCp1250(stored.toByteArray());
+  return stored;
 }
 
 void Dataset::SetActiveValue(int index, const QVariant& value) {
@@ -516,7 +522,7 @@ void Dataset::SetActiveValue(int index, const QVariant& value) {
       modified_ = true;
       return;
     case DatasetState::CalcFields:
-      rows_[static_cast<size_t>(calcRow_)][index] = v;
+      calcBuffer_[index] = v;
       return;
     default:
       throw DbError(QStringLiteral("%1 is not in edit or insert mode.").arg(Name()));
@@ -525,8 +531,9 @@ void Dataset::SetActiveValue(int index, const QVariant& value) {
 
 QVariant Dataset::Value(int row, int field) const {
   if (row < 0 || row >= RecordCount()) return QVariant();
-  const QVariantList& r = rows_[static_cast<size_t>(row)];
-  return field >= 0 && field < r.size() ? r.at(field) : QVariant();
+  if (state_ == DatasetState::CalcFields && row == calcRow_)
+    return field >= 0 && field < calcBuffer_.size() ? Outward(field, calcBuffer_.at(field)) : QVariant();
+  return rows_[static_cast<size_t>(row)].at(field);
 }
 
 QString Dataset::DisplayText(int row, int field) const {
@@ -572,33 +579,35 @@ QVariantList Dataset::RowFromDb(const QVariantList& values) const {
       row.append(QVariant());
       continue;
     }
-    const QVariant& v = values.at(columnOfField_[i]);
-    const FieldType t = fields_[i].type;
-    if (v.typeId() == QMetaType::QByteArray && (t == FieldType::Text || t == FieldType::Memo))
-      row.append(text::FromCp1250(v.toByteArray()));
-    else
-      row.append(v);
+    row.append(values.at(columnOfField_[i]));
   }
   return row;
 }
 
-void Dataset::Calculate(int row) {
-  if (!calcFields_) return;
-  QVariantList& r = rows_[static_cast<size_t>(row)];
+void Dataset::Calculate(int row, QVariantList values) {
+  PackedRow& stored = rows_[static_cast<size_t>(row)];
+  if (!calcFields_) {
+    stored = PackedRow(values, textFields_);
+    return;
+  }
   for (size_t i = 0; i < fields_.size(); ++i)
-    if (fields_[i].kind == FieldKind::Calculated) r[static_cast<qsizetype>(i)] = QVariant();
+    if (fields_[i].kind == FieldKind::Calculated) values[static_cast<qsizetype>(i)] = QVariant();
+  calcBuffer_ = std::move(values);
   stateBeforeCalc_ = state_;
   state_ = DatasetState::CalcFields;
   calcRow_ = row;
-  try {
-    calcFields_(*this);
-  } catch (...) {
-    state_ = stateBeforeCalc_;
-    calcRow_ = -1;
-    throw;
-  }
-  state_ = stateBeforeCalc_;
-  calcRow_ = -1;
+  struct Finish {
+    Dataset& d;
+    PackedRow& stored;
+    // The row keeps what the handler set, also when it throws.
+    ~Finish() {
+      d.state_ = d.stateBeforeCalc_;
+      d.calcRow_ = -1;
+      stored = PackedRow(d.calcBuffer_, d.textFields_);
+      d.calcBuffer_.clear();
+    }
+  } finish{*this, stored};
+  calcFields_(*this);
 }
 
 void Dataset::Open() {
@@ -642,8 +651,8 @@ void Dataset::Open() {
       RebuildFieldIndex();
       state_ = DatasetState::Browse;
       while (st.Fetch()) {
-        rows_.push_back(RowFromDb(st.row().values()));
-        Calculate(static_cast<int>(rows_.size()) - 1);
+        rows_.emplace_back();
+        Calculate(static_cast<int>(rows_.size()) - 1, RowFromDb(st.row().values()));
       }
     } else {
       fields_ = declaredData_;
@@ -782,7 +791,7 @@ void Dataset::StartEdit(DatasetState state, int insertAt) {
   insertAt_ = insertAt;
   modified_ = false;
   if (state == DatasetState::Edit) {
-    editBuffer_ = rows_[static_cast<size_t>(current_)];
+    editBuffer_ = rows_[static_cast<size_t>(current_)].Unpacked();
     oldValues_ = editBuffer_;
   } else {
     editBuffer_ = QVariantList(static_cast<qsizetype>(fields_.size()));
@@ -893,14 +902,13 @@ void Dataset::Post() {
   if (inserting) {
     row = qBound(0, insertAt_, RecordCount());
     emit RowAboutToBeInserted(row);
-    rows_.insert(rows_.begin() + row, editBuffer_);
-  } else {
-    rows_[static_cast<size_t>(row)] = editBuffer_;
+    rows_.insert(rows_.begin() + row, PackedRow());
   }
+  QVariantList values = std::move(editBuffer_);
   editBuffer_.clear();
   oldValues_.clear();
   modified_ = false;
-  Calculate(row);
+  Calculate(row, std::move(values));
   if (inserting) emit RowInserted(row);
   else emit RowChanged(row);
   if (inserting) {
@@ -922,7 +930,7 @@ void Dataset::Delete() {
   Cancel();
   if (IsEmpty()) throw DbError(QStringLiteral("%1: there is no row to delete.").arg(Name()));
   if (HasQuery()) {
-    editBuffer_ = rows_[static_cast<size_t>(current_)];
+    editBuffer_ = rows_[static_cast<size_t>(current_)].Unpacked();
     oldValues_ = editBuffer_;
     try {
       Write(WriteKind::Delete);

@@ -53,6 +53,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dataset/packed_row.h"
 #include "platform/dataset/update_sql.h"
 #include "platform/db/db_error.h"
 
@@ -306,7 +307,10 @@ class Dataset : public QObject {
   void RequireTransaction() const;
   void RequireActive() const;
   void CheckBrowseMode();
-  void Calculate(int row);
+  // Computes the calculated fields of the values and stores them as the row.
+  void Calculate(int row, QVariantList values);
+  // A value held in a row or the calculation's buffer, as callers see it.
+  QVariant Outward(int index, const QVariant& stored) const;
   QVariantList RowFromDb(const QVariantList& values) const;
   void Write(WriteKind kind);
   void DrawGenerators();
@@ -330,15 +334,17 @@ class Dataset : public QObject {
   std::vector<FieldDef> fields_;         // of the open dataset
   QHash<QString, int> fieldIndex_;       // upper-case name -> index
   std::vector<int> columnOfField_;       // query column of each data field
+  std::vector<bool> textFields_;         // fields whose cp1250 bytes rows keep
   std::function<void(Dataset&)> calcFields_;
 
-  std::vector<QVariantList> rows_;
+  std::vector<PackedRow> rows_;
   int current_ = -1;
   bool eof_ = true;
   bool bof_ = true;
   DatasetState state_ = DatasetState::Inactive;
   DatasetState stateBeforeCalc_ = DatasetState::Inactive;
   int calcRow_ = -1;
+  QVariantList calcBuffer_;  // the values of calcRow_ while calculating
 
   QVariantList editBuffer_;
   QVariantList oldValues_;

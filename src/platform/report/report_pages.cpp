@@ -40,12 +40,7 @@ struct FontEntry {
   QFontMetricsF metrics;
 };
 
-// Fonts are looked up for every text of every row; the lookup of a QFont and
-// its metrics is by far the costliest part of measuring. The entries live in
-// the cache itself (its nodes stay put, so references to them stay valid)
-// and go with it at the end of the process.
-const FontEntry& CachedFont(const FontSpec& spec) {
-  static std::unordered_map<QString, FontEntry> cache;
+const FontEntry& FindFont(std::unordered_map<QString, FontEntry>& cache, const FontSpec& spec) {
   const QString key = QStringLiteral("%1|%2|%3%4%5%6")
                           .arg(spec.family)
                           .arg(spec.size)
@@ -67,6 +62,22 @@ const FontEntry& CachedFont(const FontSpec& spec) {
   return cache.try_emplace(key, FontEntry{font, QFontMetricsF(font)}).first->second;
 }
 
+// Fonts are looked up for every text of every row; the lookup of a QFont and
+// its metrics is by far the costliest part of measuring. The entries live in
+// the cache itself (its nodes stay put, so references to them stay valid)
+// and go with it at the end of the process.
+const FontEntry& CachedFont(const FontSpec& spec) {
+  static std::unordered_map<QString, FontEntry> cache;
+  // Neighbouring texts mostly share a font: the last one is kept at hand,
+  // sparing the key's formatting.
+  static FontSpec lastSpec;
+  static const FontEntry* last = nullptr;
+  if (last && spec == lastSpec) return *last;
+  lastSpec = spec;
+  last = &FindFont(cache, spec);
+  return *last;
+}
+
 struct BrokenLine {
   QString text;
   double width;  // layout units
@@ -74,10 +85,16 @@ struct BrokenLine {
 
 std::vector<BrokenLine> BreakLines(const QString& text, const FontEntry& f, double innerWidth, bool wrap) {
   std::vector<BrokenLine> out;
-  QString normalized = text;
-  normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  for (const QString& paragraph : normalized.split(QLatin1Char('\n'))) {
+  QStringList paragraphs;
+  if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    paragraphs = normalized.split(QLatin1Char('\n'));
+  } else {
+    paragraphs.append(text);  // most texts are one paragraph
+  }
+  for (const QString& paragraph : paragraphs) {
     const double width = f.metrics.horizontalAdvance(paragraph);
     if (!wrap || width <= innerWidth || paragraph.isEmpty()) {
       out.push_back({paragraph, width});
@@ -165,13 +182,17 @@ void PaintItem(QPainter& painter, const DisplayItem& item) {
     case DisplayItem::Kind::Text: {
       if (item.fill) painter.fillRect(r, ToQColor(*item.fill));
       if (!item.lines.empty()) {
-        painter.save();
-        if (item.clip) painter.setClipRect(r, Qt::IntersectClip);
+        // Every item sets the pen and font it draws with, so only a clip
+        // needs the painter's state saved (which costs a PDF much).
+        if (item.clip) {
+          painter.save();
+          painter.setClipRect(r, Qt::IntersectClip);
+        }
         painter.setFont(CachedFont(item.font).font);
         painter.setPen(ToQColor(item.color));
         for (const TextLine& line : item.lines)
           painter.drawText(QPointF(line.x * kUnitsPerMm, line.baseline * kUnitsPerMm), line.text);
-        painter.restore();
+        if (item.clip) painter.restore();
       }
       PaintFrame(painter, r, item.frame);
       break;

@@ -664,6 +664,7 @@ AS
   DECLARE VARIABLE V_D_CHWILA TIMESTAMP;
   DECLARE VARIABLE V_MINUTY INTEGER;
   DECLARE VARIABLE V_POZYCJA INTEGER;
+  DECLARE VARIABLE V_NAZWA_KOD INTEGER;
 BEGIN
   SELECT HN_NUMER FROM HARMONOGRAM_N WHERE HARMONOGRAM_N_ID = :HARMON_ID INTO :V_NUMER;
   V_POCZATEK = POCZ_DATA + POCZ_GODZ;
@@ -716,8 +717,6 @@ BEGIN
         FROM HARMONOGRAM_E
         WHERE HE_NAGLOWEKID = :HARMON_ID AND HE_KONCZACY = 0)
       SELECT E.HE_NRPUNKTU,
-             (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
-              WHERE I.I_KODKARTY = E.HE_NRPUNKTU AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID),
              COALESCE(E.HE_CZASPOMIEDZY, 0), COALESCE(E.HE_TOLERANCJA, 0),
              MAX(IIF(O.NR = E.WYSTAPIENIE, O.KARTA_ID, NULL)),
              MAX(IIF(O.NR = E.WYSTAPIENIE, O.K_DATAZDARZENIA, NULL)),
@@ -729,7 +728,7 @@ BEGIN
       GROUP BY E.HE_KOLEJNOSC, E.HARMONOGRAM_E_ID, E.HE_NRPUNKTU, E.HE_CZASPOMIEDZY,
                E.HE_TOLERANCJA
       ORDER BY E.HE_KOLEJNOSC, E.HARMONOGRAM_E_ID
-      INTO :PUNKT, :NAZWA_PUNKTU, :V_PLAN, :V_TOL,
+      INTO :PUNKT, :V_PLAN, :V_TOL,
            :V_D_ID, :V_D_DATA, :V_D_CZAS, :V_D_WSK, :V_POZYCJA
   DO
   BEGIN
@@ -773,9 +772,20 @@ BEGIN
     END
     V_OCZEKIWANA = V_OCZEKIWANA + 1;
     KOLEJNOSC = KOLEJNOSC + 1;
+    /* Most points of most rounds are reached well and give no row: the
+       point's name is looked up only for a row that is returned (and for
+       the last point, whose name the completion row carries). */
     IF (STATUS <> 'O') THEN
+    BEGIN
+      NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
+                      WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID);
+      V_NAZWA_KOD = PUNKT;
       SUSPEND;
+    END
   END
+  IF (PUNKT IS DISTINCT FROM V_NAZWA_KOD) THEN
+    NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
+                    WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID);
 
   /* End lateness: minutes from the last point reached (or the start) to the
      round's end against the completion row. A schedule with several
@@ -916,6 +926,7 @@ AS
   DECLARE VARIABLE V_CZAS TIME;
   DECLARE VARIABLE V_ID INTEGER;
   /* the schedule a start reading names */
+  DECLARE VARIABLE V_H_NUMER INTEGER;
   DECLARE VARIABLE V_H_ID INTEGER;
   DECLARE VARIABLE V_H_NAZWA VARCHAR(50);
   DECLARE VARIABLE V_H_TOL INTEGER;
@@ -996,15 +1007,21 @@ BEGIN
   BEGIN
     IF (V_WSK = 0) THEN
     BEGIN
-      /* A start: only of an active schedule of the group. */
-      V_H_ID = NULL;
-      SELECT FIRST 1 HARMONOGRAM_N_ID, HN_NAZWA, COALESCE(HN_TOLERANCJA, 0),
-             COALESCE(HN_CZASOBCHODOW, 0)
-      FROM HARMONOGRAM_N
-      WHERE HN_GRUPA = :V_GRUPA AND HN_NUMER = :V_NUMER
-        AND (HN_SKASOWANY IS NULL OR HN_SKASOWANY = 0)
-      ORDER BY HARMONOGRAM_N_ID
-      INTO :V_H_ID, :V_H_NAZWA, :V_H_TOL, :V_H_ODSTEP;
+      /* A start: only of an active schedule of the group. Most starts
+         name the schedule of the start before them, whose header is then
+         at hand already. */
+      IF (V_NUMER IS DISTINCT FROM V_H_NUMER) THEN
+      BEGIN
+        V_H_ID = NULL;
+        SELECT FIRST 1 HARMONOGRAM_N_ID, HN_NAZWA, COALESCE(HN_TOLERANCJA, 0),
+               COALESCE(HN_CZASOBCHODOW, 0)
+        FROM HARMONOGRAM_N
+        WHERE HN_GRUPA = :V_GRUPA AND HN_NUMER = :V_NUMER
+          AND (HN_SKASOWANY IS NULL OR HN_SKASOWANY = 0)
+        ORDER BY HARMONOGRAM_N_ID
+        INTO :V_H_ID, :V_H_NAZWA, :V_H_TOL, :V_H_ODSTEP;
+        V_H_NUMER = V_NUMER;
+      END
 
       IF (V_H_ID IS NOT NULL) THEN
       BEGIN

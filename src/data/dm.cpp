@@ -377,7 +377,8 @@ void Tdm::tbRAPORTCalcFields(Dataset& d) {
   Set(d, "WSKAZNIK_CALC", I(d, "K_WSKAZNIK") == 1 ? QString() : QStringLiteral("*"));
   Set(d, "K_IMPORT_CALC", I(d, "K_IMPORT") == 1 ? QStringLiteral("*") : QString());
 
-  const QString unknown = Text(QStringLiteral("IDS_51"));
+  // Asked for only when a name is looked up, not on every row.
+  const auto unknownName = [] { return Text(QStringLiteral("IDS_51")); };
   const int device = I(d, "K_CZYTNIK");
   // Events come from a few devices: each name is read once per open.
   const auto deviceName = [&] {
@@ -385,7 +386,7 @@ void Tdm::tbRAPORTCalcFields(Dataset& d) {
     if (found == deviceNames_.end())
       found = deviceNames_.insert(
           device, data::SelectValue(QStringLiteral("SELECT GS_NAZWA FROM GRUPA_SZCZ WHERE GS_CZYTNIK = :P0"),
-                                    {device}, nullptr, unknown));
+                                    {device}, nullptr, unknownName()));
     return *found;
   };
   const QString name = S(d, "K_NAZWA");
@@ -410,6 +411,7 @@ void Tdm::tbRAPORTCalcFields(Dataset& d) {
             QStringLiteral("select gs_grupa from grupa_szcz where gs_czytnik=:gc"), {device});
         bool inGroup = false;
         const int groupId = group.toInt(&inGroup);
+        const QString unknown = unknownName();
         text = unknown;
         if (inGroup && isCode)
           text = data::SelectValue(

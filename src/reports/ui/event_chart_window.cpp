@@ -15,13 +15,13 @@
 #include "core/ui/command_registry.h"
 #include "core/ui/main_window.h"
 #include "data/dm.h"
-#include "platform/db/db_error.h"
 #include "platform/lang/lang.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window_texts.h"
 #include "reports/report_state.h"
 #include "reports/ui/event_criteria_dialog.h"
 #include "reports/ui/event_plot.h"
+#include "reports/ui/event_reports.h"
 
 namespace {
 
@@ -151,15 +151,7 @@ namespace reports {
 void RunEventChart() {
   if (!CheckNotRestricted()) return;
   if (!formKTCZYTNIK || formKTCZYTNIK->ShowForReport(ReportKind::Points) != QDialog::Accepted) return;
-  try {
-    OpenEventChart(dm->tbRAPORT, ProgramReportState().criteria);
-  } catch (const platform::db::DbError& e) {
-    core::ShowWarning(e.message());
-    return;
-  } catch (const CriteriaError& e) {
-    core::ShowWarning(QString::fromUtf8(e.what()));
-    return;
-  }
+  if (!OpenShowingErrors([] { OpenEventChart(dm->tbRAPORT, ProgramReportState().criteria); })) return;
   TformWYKRESY chart(formMAIN);
   chart.SetPoints(ChartPointsOf(dm->tbRAPORT));
   platform::ui::ExecDialog(&chart);

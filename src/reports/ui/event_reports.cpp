@@ -18,19 +18,24 @@
 
 namespace reports {
 
+bool OpenShowingErrors(const std::function<void()>& open) {
+  try {
+    open();
+    return true;
+  } catch (const platform::db::DbError& e) {
+    core::ShowWarning(e.message());
+  } catch (const CriteriaError& e) {
+    core::ShowWarning(QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
 void RunEventReport(EventReport report) {
   if (!CheckNotRestricted()) return;
   const EventReportInfo& info = EventReportDefinition(report);
   if (formKTCZYTNIK->ShowForReport(info.kind) != QDialog::Accepted) return;
-  try {
-    OpenEventReport(dm->tbRAPORT, report, ProgramReportState().criteria);
-  } catch (const platform::db::DbError& e) {
-    core::ShowWarning(e.message());
+  if (!OpenShowingErrors([report] { OpenEventReport(dm->tbRAPORT, report, ProgramReportState().criteria); }))
     return;
-  } catch (const CriteriaError& e) {
-    core::ShowWarning(QString::fromUtf8(e.what()));
-    return;
-  }
   ProgramReportState().title =
       platform::lang::Tr(QString::fromLatin1(core::kMainWindowTable), QString::fromLatin1(info.titleKey));
   SetSealMode(false);

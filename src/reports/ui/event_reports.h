@@ -8,11 +8,17 @@
 // Errors: a database error or a refused choice is shown in a message box and
 // the event list window is not shown.
 
+#include <functional>
+
 #include "reports/event_criteria.h"
 
 namespace reports {
 
 void RunEventReport(EventReport report);
+
+// Runs the step that opens a report's rows from its criteria; a database
+// error or a refused choice is shown and gives false.
+bool OpenShowingErrors(const std::function<void()>& open);
 
 void InstallReportCommands();
 void RemoveReportCommands();

@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "../best_of.h"
+
 #include "core/application.h"
 #include "core/session.h"
 #include "data/current_group.h"
@@ -71,16 +73,7 @@ void FillDatabase(const QString& path, const QString& programDir, int rows) {
   w.Commit();
 }
 
-double Best(int runs, const std::function<void()>& run) {
-  double best = 1e99;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    best = std::min(best, timer.nsecsElapsed() / 1e9);
-  }
-  return best;
-}
+using bench::Best;
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 

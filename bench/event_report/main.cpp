@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "../best_of.h"
+
 #include "core/application.h"
 #include "core/session.h"
 #include "data/current_group.h"
@@ -65,16 +67,7 @@ void FillDatabase(const QString& path, const QString& programDir) {
   w.Commit();
 }
 
-double Best(int runs, const std::function<void()>& run) {
-  double best = 1e99;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    best = std::min(best, timer.nsecsElapsed() / 1e9);
-  }
-  return best;
-}
+using bench::Best;
 
 // The rows of the event query in the full template's columns, 5 mm a row
 // under a 7 mm header on every page.

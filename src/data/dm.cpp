@@ -12,6 +12,7 @@
 Tdm* dm = nullptr;
 
 using platform::dataset::Dataset;
+using platform::dataset::Field;
 using platform::dataset::FieldType;
 using platform::dataset::GeneratorMode;
 using platform::dataset::UpdateSql;
@@ -34,6 +35,17 @@ int I(Dataset& d, const char* field) {
 
 void Set(Dataset& d, const char* field, const QVariant& value) {
   d.FieldByName(QString::fromLatin1(field)).SetValue(value);
+}
+
+// By an index resolved once per field set (-1: the dataset has no such field).
+int IntAt(Dataset& d, int index) { return index < 0 ? 0 : d.FieldAt(index).AsInteger(); }
+
+QString TextAt(Dataset& d, int index) { return index < 0 ? QString() : d.FieldAt(index).AsString(); }
+
+// The text after the first ": " of a seal event.
+QString SealEventText(const QString& name) {
+  const qsizetype colon = name.indexOf(QStringLiteral(": "));
+  return colon < 0 ? QString() : name.mid(colon + 2).trimmed();
 }
 
 QString DashWhenZero(int value) { return value == 0 ? QStringLiteral("-") : QString::number(value); }
@@ -367,19 +379,31 @@ void Tdm::tbGRUPYCZAfterScroll() {
 
 // --- Calculated fields -------------------------------------------------------------
 
-QString Tdm::SealEventText(Dataset& d) {
-  const QString name = S(d, "K_NAZWA");
-  const qsizetype colon = name.indexOf(QStringLiteral(": "));
-  return colon < 0 ? QString() : name.mid(colon + 2).trimmed();
+const Tdm::EventRowFields& Tdm::EventFieldsOf(Dataset& d) {
+  if (eventFields_.fieldSet == d.FieldSetId()) return eventFields_;
+  EventRowFields f;
+  f.indicator = d.FieldIndex(QStringLiteral("K_WSKAZNIK"));
+  f.imported = d.FieldIndex(QStringLiteral("K_IMPORT"));
+  f.device = d.FieldIndex(QStringLiteral("K_CZYTNIK"));
+  f.name = d.FieldIndex(QStringLiteral("K_NAZWA"));
+  f.code = d.FieldIndex(QStringLiteral("K_KODKARTY"));
+  f.indicatorText = d.FieldByName(QStringLiteral("WSKAZNIK_CALC")).Index();
+  f.importText = d.FieldByName(QStringLiteral("K_IMPORT_CALC")).Index();
+  f.deviceText = d.FieldByName(QStringLiteral("NAZWA_CZYTN_CALC")).Index();
+  f.authorised = d.FieldByName(QStringLiteral("A_N")).Index();
+  f.fieldSet = d.FieldSetId();
+  eventFields_ = f;
+  return eventFields_;
 }
 
 void Tdm::tbRAPORTCalcFields(Dataset& d) {
-  Set(d, "WSKAZNIK_CALC", I(d, "K_WSKAZNIK") == 1 ? QString() : QStringLiteral("*"));
-  Set(d, "K_IMPORT_CALC", I(d, "K_IMPORT") == 1 ? QStringLiteral("*") : QString());
+  const EventRowFields& f = EventFieldsOf(d);
+  d.FieldAt(f.indicatorText).SetValue(IntAt(d, f.indicator) == 1 ? QString() : QStringLiteral("*"));
+  d.FieldAt(f.importText).SetValue(IntAt(d, f.imported) == 1 ? QStringLiteral("*") : QString());
 
   // Asked for only when a name is looked up, not on every row.
   const auto unknownName = [] { return Text(QStringLiteral("IDS_51")); };
-  const int device = I(d, "K_CZYTNIK");
+  const int device = IntAt(d, f.device);
   // Events come from a few devices: each name is read once per open.
   const auto deviceName = [&] {
     auto found = deviceNames_.find(device);
@@ -389,7 +413,7 @@ void Tdm::tbRAPORTCalcFields(Dataset& d) {
                                     {device}, nullptr, unknownName()));
     return *found;
   };
-  const QString name = S(d, "K_NAZWA");
+  const QString name = TextAt(d, f.name);
   const bool sealReport = hooks.sealReportActive && hooks.sealReportActive();
   const bool sealList = hooks.sealListActive && hooks.sealListActive();
   QString text;
@@ -397,7 +421,7 @@ void Tdm::tbRAPORTCalcFields(Dataset& d) {
     if (!name.contains(QStringLiteral(": "))) {
       text = deviceName();
     } else {
-      const QString value = SealEventText(d);
+      const QString value = SealEventText(name);
       bool isCode = false;
       const int code = value.toInt(&isCode);
       if (value == QLatin1String("0")) {
@@ -424,22 +448,22 @@ void Tdm::tbRAPORTCalcFields(Dataset& d) {
   } else {
     text = deviceName();
   }
-  Set(d, "NAZWA_CZYTN_CALC", text);
+  d.FieldAt(f.deviceText).SetValue(text);
 
-  if (text == kUnauthorised) Set(d, "A_N", QStringLiteral("N"));
-  else if (name.contains(QLatin1Char(':'))) Set(d, "A_N", QStringLiteral("A"));
-  else Set(d, "A_N", QString());
+  const Field authorised = d.FieldAt(f.authorised);
+  if (text == kUnauthorised) authorised.SetValue(QStringLiteral("N"));
+  else if (name.contains(QLatin1Char(':'))) authorised.SetValue(QStringLiteral("A"));
+  else authorised.SetValue(QString());
 
-  const auto nameField = d.FindField(QStringLiteral("K_NAZWA"));
-  if (nameField.IsValid() && nameField.AsString().isEmpty()) {
+  if (f.name >= 0 && name.isEmpty()) {
     IBQuery1.Close();
     IBQuery1.SetSql(QStringLiteral(
         "SELECT * FROM INFO WHERE I_KODKARTY=:I_KODKARTY AND I_GRUPA=:I_GRUPA"));
-    IBQuery1.SetParam(QStringLiteral("I_KODKARTY"), I(d, "K_KODKARTY"));
+    IBQuery1.SetParam(QStringLiteral("I_KODKARTY"), IntAt(d, f.code));
     IBQuery1.SetParam(QStringLiteral("I_GRUPA"), data::GetCurrentGroup());
     IBQuery1.Open();
-    nameField.SetValue(IBQuery1.IsEmpty() ? QString()
-                                          : IBQuery1.FieldByName(QStringLiteral("I_NAZWAKARTY")).AsString());
+    d.FieldAt(f.name).SetValue(IBQuery1.IsEmpty() ? QString()
+                                                  : IBQuery1.FieldByName(QStringLiteral("I_NAZWAKARTY")).AsString());
     IBQuery1.Close();
   }
 }

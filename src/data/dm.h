@@ -211,14 +211,23 @@ class Tdm : public QObject {
   void tbGRUPYCZAfterScroll();
   // The group whose point names a schedule element shows.
   int ScheduleElementGroup();
-  // The text after the first ": " of a seal event.
-  QString SealEventText(Dataset& d);
+  // Indexes of the fields tbRAPORT's calculated fields read (-1: none) and
+  // write, resolved again whenever its fields change: an event list holds
+  // many rows, and looking each field up by name per row cost more than the
+  // rest of the calculation.
+  struct EventRowFields {
+    quint64 fieldSet = 0;
+    int indicator = -1, imported = -1, device = -1, name = -1, code = -1;
+    int indicatorText = -1, importText = -1, deviceText = -1, authorised = -1;
+  };
+  const EventRowFields& EventFieldsOf(Dataset& d);
 
   std::map<QString, std::unique_ptr<data::DatasetReportSource>> reportSources_;
   // Group names of the devices in procHarmon's rows, per open.
   QHash<int, QString> checkGroupNames_;
   // Names of the devices in tbRAPORT's rows, per open.
   QHash<int, QString> deviceNames_;
+  EventRowFields eventFields_;
 };
 
 // The program's data module (set while one exists).

@@ -98,6 +98,41 @@ TEST_F(CalculatedFieldsTest, EventRows) {
   EXPECT_TRUE(db().Value("select k_nazwa from karta where karta_id = 3").isNull());
 }
 
+// The event rows' field indexes are resolved once per field set: a reopen
+// with the fields in another order, or without some, reads the right ones.
+TEST_F(CalculatedFieldsTest, EventRowsFollowAReopenWithOtherFields) {
+  db().Exec("insert into karta (karta_id, k_wskaznik, k_kodkarty, k_nazwa, k_czytnik, k_import, "
+            "k_datazdarzenia, k_czaszdarzenia, k_crcznacznika) "
+            "values (1, 0, 25, 'Brama: 5', 12, 1, '2024-05-01', '10:00', 1)");
+  data::SetCurrentGroup(1);
+  module().hooks.sealReportActive = [] { return false; };
+  struct Layout {
+    const char* sql;
+    const char* indicatorText;
+    const char* importText;
+    const char* deviceText;
+    const char* an;
+  };
+  const Layout layouts[] = {
+      {"select * from karta", "*", "*", "Obiekt 12", "A"},
+      {"select k_nazwa, k_import, k_czytnik, k_wskaznik from karta", "*", "*", "Obiekt 12", "A"},
+      {"select k_czytnik, k_nazwa from karta", "*", "", "Obiekt 12", "A"},
+      {"select karta_id, k_kodkarty from karta", "*", "", "nieznana", ""},
+      {"select * from karta", "*", "*", "Obiekt 12", "A"},
+  };
+  auto& d = module().tbRAPORT;
+  for (const Layout& l : layouts) {
+    d.Close();
+    d.SetSql(QString::fromLatin1(l.sql));
+    d.Open();
+    ASSERT_EQ(d.RecordCount(), 1) << l.sql;
+    EXPECT_EQ(Field(d, "WSKAZNIK_CALC"), U(l.indicatorText)) << l.sql;
+    EXPECT_EQ(Field(d, "K_IMPORT_CALC"), U(l.importText)) << l.sql;
+    EXPECT_EQ(Field(d, "NAZWA_CZYTN_CALC"), U(l.deviceText)) << l.sql;
+    EXPECT_EQ(Field(d, "A_N"), U(l.an)) << l.sql;
+  }
+}
+
 struct PointCase {
   int code;
   const char* flags;

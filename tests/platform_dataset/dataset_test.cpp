@@ -171,6 +171,44 @@ TEST_F(DatasetTest, CalculatedFieldsAreComputedOncePerFetchedRow) {
   EXPECT_THROW(d.FieldByName("LABEL").SetValue("x"), DbError);
 }
 
+// Fetched rows pass through one buffer: what the handler set for one row
+// is not in the next.
+TEST_F(DatasetTest, ACalculatedValueOfOneRowIsNotCarriedToTheNext) {
+  Dataset d;
+  Prepare(d, "select head_id, name, kind from head order by head_id");
+  d.AddCalculatedField("MARK", FieldType::Text, 4);
+  d.SetCalcFields([](Dataset& ds) {
+    EXPECT_TRUE(ds.FieldByName("MARK").IsNull());
+    if (ds.FieldByName("NAME").AsString() == "beta") {
+      ds.FieldByName("MARK").SetValue("two");
+      ds.FieldByName("NAME").SetValue("second");
+    }
+  });
+  d.Open();
+  ASSERT_EQ(d.RecordCount(), 3);
+  EXPECT_TRUE(d.Value(0, d.FieldIndex("MARK")).isNull());
+  EXPECT_EQ(d.Value(1, d.FieldIndex("MARK")).toString(), "two");
+  EXPECT_EQ(d.Value(1, d.FieldIndex("NAME")).toString(), "second");
+  EXPECT_TRUE(d.Value(2, d.FieldIndex("MARK")).isNull());
+  EXPECT_EQ(d.Value(2, d.FieldIndex("NAME")).toString(), "Gamma");
+}
+
+// Handlers keep field indexes under the field set's id.
+TEST_F(DatasetTest, TheFieldSetIdChangesWithEveryOpenAndDiffersBetweenDatasets) {
+  Dataset a, b;
+  Prepare(a, "select head_id, name from head");
+  Prepare(b, "select head_id, name from head");
+  const quint64 closed = a.FieldSetId();
+  a.Open();
+  const quint64 first = a.FieldSetId();
+  EXPECT_NE(first, closed);
+  a.Close();
+  a.Open();
+  EXPECT_NE(a.FieldSetId(), first);
+  b.Open();
+  EXPECT_NE(b.FieldSetId(), a.FieldSetId());
+}
+
 TEST_F(DatasetTest, OpenOnAStatementWithoutRowsFailsAndLeavesTheDatasetClosed) {
   Dataset d;
   Prepare(d, "update head set kind = kind");

@@ -31,6 +31,7 @@ TEST(PackedRowTest, ValuesComeBackExactly) {
       QDateTime(QDate(2026, 1, 1), QTime(6, 0), QTimeZone(3600)),
       QString(),
       QString(QLatin1String("")),
+      QStringLiteral("Wartownik 7 *"),
       QString::fromUtf8("Zażółć gęślą jaźń"),
       lone,
       QByteArray(),

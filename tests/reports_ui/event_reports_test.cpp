@@ -146,6 +146,32 @@ TEST_F(EventReportsUi, AllEventsFromTheMenuShowTheRowsAndPrintTheFullAndShortRep
   EXPECT_EQ(lines[0], "0;3;2026-03-01;08:00:00;1;Otwarcie obudowy;8;\r");
 }
 
+// The list measures each text of a column once while it sizes its columns:
+// they come out as wide as a view measuring every cell makes them.
+TEST_F(EventReportsUi, TheListsColumnsAreAsWideAsTheirWidestTexts) {
+  // The widest name far down the list.
+  data::ExecSql("update karta set k_nazwa = :P0 where karta_id = 50", {QString("Wyjątkowo długi opis punktu 50")});
+  QueueCriteria();
+  int columns = 0;
+  windows.Answers().QueueDialog([&](QDialog* d) {
+    auto* list = qobject_cast<TformRAPORT*>(d);
+    EXPECT_TRUE(list);
+    if (!list) return 0;
+    QTableView plain(list);
+    plain.setModel(list->dbgRAPORT->model());
+    plain.resizeColumnsToContents();
+    columns = plain.model()->columnCount();
+    for (int c = 0; c < columns; ++c)
+      EXPECT_EQ(list->dbgRAPORT->columnWidth(c), plain.columnWidth(c)) << c;
+    const int name = 5;
+    EXPECT_GE(list->dbgRAPORT->columnWidth(name),
+              list->dbgRAPORT->fontMetrics().horizontalAdvance("Wyjątkowo długi opis punktu 50"));
+    return 1;
+  });
+  main->Przegldaniewpisw1->trigger();
+  EXPECT_EQ(columns, 8);
+}
+
 TEST_F(EventReportsUi, SystemEventsOfOneDeviceInEnglish) {
   platform::lang::Dispatcher::Instance().SetActiveLanguage(platform::lang::Language::English);
   QueueCriteria([](TformKTCZYTNIK* k) {

@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <QRegularExpression>
+#include <atomic>
 #include <cmath>
 
 #include "platform/dataset/database.h"
@@ -118,6 +119,7 @@ QVariant ConvertTo(const FieldDef& def, const QVariant& value) {
       return value.toBool();
     case FieldType::Text:
     case FieldType::Memo: {
+      if (value.typeId() == QMetaType::QString) return value;
       QString t;
       if (value.typeId() == QMetaType::QDate) t = FormatDate(value.toDate());
       else if (value.typeId() == QMetaType::QTime) t = FormatTime(value.toTime());
@@ -239,12 +241,26 @@ QVariant Field::Value() const {
   return dataset_->ActiveValue(index_);
 }
 
-QString Field::AsString() const { return IsValid() ? TextFor(Def(), Value()) : QString(); }
+QString Field::AsString() const {
+  if (!IsValid()) return QString();
+  // Calculated-field handlers read text on every row: straight from where it is held.
+  if (const QVariant* stored = dataset_->CalculatingStored(index_); stored && !stored->isNull()) {
+    if (stored->typeId() == QMetaType::QByteArray && dataset_->textFields_[static_cast<size_t>(index_)])
+      return text::FromCp1250(*static_cast<const QByteArray*>(stored->constData()));
+    if (stored->typeId() == QMetaType::QString) return *static_cast<const QString*>(stored->constData());
+  }
+  return TextFor(Def(), Value());
+}
 
 int Field::AsInteger() const { return static_cast<int>(AsLargeInt()); }
 
 qlonglong Field::AsLargeInt() const {
+  // Most integer fields hold an int: read it without a copy or a conversion.
+  if (const QVariant* stored = IsValid() ? dataset_->CalculatingStored(index_) : nullptr;
+      stored && stored->typeId() == QMetaType::Int)
+    return stored->isNull() ? 0 : *static_cast<const int*>(stored->constData());
   const QVariant v = Value();
+  if (v.typeId() == QMetaType::Int) return v.isNull() ? 0 : *static_cast<const int*>(v.constData());
   if (v.isNull()) return 0;
   if (IsTextValue(v)) return TextOf(v).trimmed().toLongLong();
   if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
@@ -447,6 +463,8 @@ void Dataset::SetGenerator(const QString& field, const QString& generator, Gener
 const std::vector<FieldDef>& Dataset::ActiveFields() const { return fields_; }
 
 void Dataset::RebuildFieldIndex() {
+  static std::atomic<quint64> lastFieldSet{0};
+  fieldSetId_ = ++lastFieldSet;
   fieldIndex_.clear();
   textFields_.assign(fields_.size(), false);
   for (size_t i = 0; i < fields_.size(); ++i) {
@@ -494,7 +512,7 @@ QVariant Dataset::ActiveValue(int index) const {
     case DatasetState::Insert:
       return index >= 0 && index < editBuffer_.size() ? editBuffer_.at(index) : QVariant();
     case DatasetState::CalcFields:
-      return index >= 0 && index < calcBuffer_.size() ? Outward(index, calcBuffer_.at(index)) : QVariant();
+      return CalcValue(index);
     case DatasetState::Browse:
       return current_ >= 0 ? rows_[static_cast<size_t>(current_)].at(index) : QVariant();
     case DatasetState::Inactive:
@@ -514,15 +532,22 @@ void Dataset::SetActiveValue(int index, const QVariant& value) {
   const FieldDef& def = fields_.at(static_cast<size_t>(index));
   QVariant v = ConvertTo(def, value);
   const bool sized = def.size > 0 && (def.kind == FieldKind::Calculated || !HasQuery());
-  if (sized && v.typeId() == QMetaType::QString) v = v.toString().left(def.size);
+  if (sized && v.typeId() == QMetaType::QString) {
+    const QString& text = *static_cast<const QString*>(v.constData());
+    if (text.size() > def.size) v = text.left(def.size);
+  }
   switch (state_) {
     case DatasetState::Edit:
     case DatasetState::Insert:
-      editBuffer_[index] = v;
+      editBuffer_[index] = std::move(v);
       modified_ = true;
       return;
     case DatasetState::CalcFields:
-      calcBuffer_[index] = v;
+      calcBuffer_[index] = std::move(v);
+      if (fetched_ && columnOfField_[static_cast<size_t>(index)] >= 0 && !dataSet_[static_cast<size_t>(index)]) {
+        dataSet_[static_cast<size_t>(index)] = true;
+        setDataFields_.push_back(index);
+      }
       return;
     default:
       throw DbError(QStringLiteral("%1 is not in edit or insert mode.").arg(Name()));
@@ -532,7 +557,7 @@ void Dataset::SetActiveValue(int index, const QVariant& value) {
 QVariant Dataset::Value(int row, int field) const {
   if (row < 0 || row >= RecordCount()) return QVariant();
   if (state_ == DatasetState::CalcFields && row == calcRow_)
-    return field >= 0 && field < calcBuffer_.size() ? Outward(field, calcBuffer_.at(field)) : QVariant();
+    return CalcValue(field);
   return rows_[static_cast<size_t>(row)].at(field);
 }
 
@@ -571,28 +596,67 @@ void Dataset::BindTo(db::Statement& statement, const QList<QVariant>& values) co
   for (int i = 0; i < count; ++i) statement.Bind(i, ToDbValue(values.at(i)));
 }
 
-QVariantList Dataset::RowFromDb(const QVariantList& values) const {
-  QVariantList row;
-  row.reserve(static_cast<qsizetype>(fields_.size()));
+QVariant Dataset::CalcValue(int index) const {
+  if (index < 0 || index >= calcBuffer_.size()) return QVariant();
+  return Outward(index, CalcStored(index));
+}
+
+PackedRow Dataset::PackCalculated() {
+  if (!fetched_) return PackedRow(calcBuffer_, textFields_);
+  const QVariant* fetched = fetched_->constData();
+  const QVariant* buffer = calcBuffer_.constData();
   for (size_t i = 0; i < fields_.size(); ++i) {
-    if (fields_[i].kind == FieldKind::Calculated) {
-      row.append(QVariant());
-      continue;
-    }
-    row.append(values.at(columnOfField_[i]));
+    const int column = columnOfField_[i];
+    builder_.Add(column >= 0 && !dataSet_[i] ? fetched[column] : buffer[i], textFields_[i]);
   }
-  return row;
+  return builder_.Finish();
 }
 
 void Dataset::Calculate(int row, QVariantList values) {
-  PackedRow& stored = rows_[static_cast<size_t>(row)];
   if (!calcFields_) {
-    stored = PackedRow(values, textFields_);
+    rows_[static_cast<size_t>(row)] = PackedRow(values, textFields_);
     return;
   }
   for (size_t i = 0; i < fields_.size(); ++i)
     if (fields_[i].kind == FieldKind::Calculated) values[static_cast<qsizetype>(i)] = QVariant();
   calcBuffer_ = std::move(values);
+  struct Release {
+    QVariantList& buffer;
+    ~Release() { buffer.clear(); }
+  } release{calcBuffer_};
+  RunCalcFields(row);
+}
+
+void Dataset::CalculateFetched(int row, const QVariantList& values) {
+  // The buffer keeps its size from row to row; what the handler set for the
+  // last row goes.
+  const qsizetype count = static_cast<qsizetype>(fields_.size());
+  if (calcBuffer_.size() != count) {
+    calcBuffer_ = QVariantList(count);
+    dataSet_.assign(fields_.size(), false);
+    setDataFields_.clear();
+  }
+  for (const int index : setDataFields_) {
+    dataSet_[static_cast<size_t>(index)] = false;
+    calcBuffer_[index] = QVariant();
+  }
+  setDataFields_.clear();
+  for (qsizetype i = 0; i < count; ++i)
+    if (columnOfField_[static_cast<size_t>(i)] < 0 && calcBuffer_.at(i).isValid()) calcBuffer_[i] = QVariant();
+  fetched_ = &values;
+  struct Release {
+    const QVariantList*& fetched;
+    ~Release() { fetched = nullptr; }
+  } release{fetched_};
+  RunCalcFields(row);
+}
+
+void Dataset::RunCalcFields(int row) {
+  PackedRow& stored = rows_[static_cast<size_t>(row)];
+  if (!calcFields_) {
+    stored = PackCalculated();
+    return;
+  }
   stateBeforeCalc_ = state_;
   state_ = DatasetState::CalcFields;
   calcRow_ = row;
@@ -603,8 +667,7 @@ void Dataset::Calculate(int row, QVariantList values) {
     ~Finish() {
       d.state_ = d.stateBeforeCalc_;
       d.calcRow_ = -1;
-      stored = PackedRow(d.calcBuffer_, d.textFields_);
-      d.calcBuffer_.clear();
+      stored = d.PackCalculated();
     }
   } finish{*this, stored};
   calcFields_(*this);
@@ -652,8 +715,9 @@ void Dataset::Open() {
       state_ = DatasetState::Browse;
       while (st.Fetch()) {
         rows_.emplace_back();
-        Calculate(static_cast<int>(rows_.size()) - 1, RowFromDb(st.row().values()));
+        CalculateFetched(static_cast<int>(rows_.size()) - 1, st.row().values());
       }
+      calcBuffer_.clear();
     } else {
       fields_ = declaredData_;
       fields_.insert(fields_.end(), declaredCalc_.begin(), declaredCalc_.end());
@@ -661,6 +725,7 @@ void Dataset::Open() {
     }
   } catch (...) {
     if (select_) select_->Close();
+    calcBuffer_.clear();
     rows_.clear();
     state_ = DatasetState::Inactive;
     fields_ = declaredData_;

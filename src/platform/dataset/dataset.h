@@ -197,6 +197,10 @@ class Dataset : public QObject {
   // An invalid Field when there is none.
   Field FindField(const QString& name);
   Field FieldAt(int index) { return Field(this, index); }
+  // Changes whenever the fields may have changed (every open and close, a
+  // field declared) and differs between datasets: a calculated-field
+  // handler resolves its field indexes once and again only when it changes.
+  quint64 FieldSetId() const { return fieldSetId_; }
   // Value in the active row: SQL NULL as a null (but valid) QVariant of the
   // field's type, an unknown field as an invalid QVariant.
   QVariant FieldValue(const QString& name) const;
@@ -298,6 +302,13 @@ class Dataset : public QObject {
 
   const std::vector<FieldDef>& ActiveFields() const;
   QVariant ActiveValue(int index) const;
+  // While calculating: the value of a field of the row as it is held (text
+  // of a fetched row still as its cp1250 bytes), read without a copy;
+  // nullptr otherwise.
+  const QVariant* CalculatingStored(int index) const {
+    if (state_ != DatasetState::CalcFields || index < 0 || index >= calcBuffer_.size()) return nullptr;
+    return &CalcStored(index);
+  }
   void SetActiveValue(int index, const QVariant& value);
   void RebuildFieldIndex();
   void ParseParams();
@@ -309,9 +320,19 @@ class Dataset : public QObject {
   void CheckBrowseMode();
   // Computes the calculated fields of the values and stores them as the row.
   void Calculate(int row, QVariantList values);
+  // The same for a fetched row, whose values are read where they are.
+  void CalculateFetched(int row, const QVariantList& values);
+  void RunCalcFields(int row);
+  // Field values of the row being calculated, as stored and as callers see them.
+  const QVariant& CalcStored(int index) const {
+    const size_t field = static_cast<size_t>(index);
+    if (fetched_ && columnOfField_[field] >= 0 && !dataSet_[field]) return (*fetched_)[columnOfField_[field]];
+    return calcBuffer_[index];
+  }
+  QVariant CalcValue(int index) const;
+  PackedRow PackCalculated();
   // A value held in a row or the calculation's buffer, as callers see it.
   QVariant Outward(int index, const QVariant& stored) const;
-  QVariantList RowFromDb(const QVariantList& values) const;
   void Write(WriteKind kind);
   void DrawGenerators();
   void MasterChanged();
@@ -335,6 +356,7 @@ class Dataset : public QObject {
   QHash<QString, int> fieldIndex_;       // upper-case name -> index
   std::vector<int> columnOfField_;       // query column of each data field
   std::vector<bool> textFields_;         // fields whose cp1250 bytes rows keep
+  quint64 fieldSetId_ = 0;
   std::function<void(Dataset&)> calcFields_;
 
   std::vector<PackedRow> rows_;
@@ -345,6 +367,14 @@ class Dataset : public QObject {
   DatasetState stateBeforeCalc_ = DatasetState::Inactive;
   int calcRow_ = -1;
   QVariantList calcBuffer_;  // the values of calcRow_ while calculating
+  // While a fetched row is calculated: its values (by columnOfField_);
+  // calcBuffer_ then holds the calculated fields and the data fields the
+  // handler set (dataSet_, listed in setDataFields_), so that the fetched
+  // values are neither copied nor kept.
+  const QVariantList* fetched_ = nullptr;
+  std::vector<bool> dataSet_;
+  std::vector<int> setDataFields_;
+  PackedRow::Builder builder_;
 
   QVariantList editBuffer_;
   QVariantList oldValues_;

@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <cstring>
-#include <string>
+#include <algorithm>
 
 #include "platform/text/cp1250.h"
 
@@ -40,9 +40,11 @@ const T& As(const QVariant& v) {
   return *static_cast<const T*>(v.constData());
 }
 
+using Builder = PackedRow::Builder;
+
 template <typename T>
-void Put(std::string& out, T value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+void Put(char* at, T value) {
+  std::memcpy(at, &value, sizeof value);
 }
 
 template <typename T>
@@ -52,75 +54,138 @@ T Get(const char* p) {
   return value;
 }
 
-void Encode(std::string& out, const QVariant& v, bool textField) {
-  if (!v.isValid()) return Put<quint8>(out, kInvalid);
-  if (v.isNull()) {
-    Put<quint8>(out, kTypedNull);
-    return Put<qint32>(out, v.typeId());
+bool IsAscii(const QString& s) {
+  const ushort* p = s.utf16();
+  for (qsizetype i = 0; i < s.size(); ++i)
+    if (p[i] >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+void Builder::Reserve(size_t bytes) {
+  payload_.resize(std::max({payload_.size() * 2, bytes, size_t{256}}));
+}
+
+void Builder::Add(const QVariant& v, bool textField) {
+  const auto tagged = [this](Tag tag, auto value) {
+    char* at = Grow(1 + sizeof value);
+    at[0] = static_cast<char>(tag);
+    Put(at + 1, value);
+  };
+  const auto tagAndBytes = [this](Tag tag, const void* bytes, size_t size) {
+    char* at = Grow(1 + size);
+    at[0] = static_cast<char>(tag);
+    if (size > 0) std::memcpy(at + 1, bytes, size);
+  };
+  const auto finish = [this] { ends_.push_back(used_); };
+  // The type's id is read inline; 0 is the invalid variant.
+  const int type = v.typeId();
+  if (type == QMetaType::UnknownType) {
+    *Grow(1) = static_cast<char>(kInvalid);
+    return finish();
   }
-  switch (v.typeId()) {
+  if (v.isNull()) {
+    tagged(kTypedNull, static_cast<qint32>(type));
+    return finish();
+  }
+  switch (type) {
     case QMetaType::Int:
-      Put<quint8>(out, kInt);
-      return Put<qint32>(out, As<int>(v));
+      tagged(kInt, static_cast<qint32>(As<int>(v)));
+      return finish();
     case QMetaType::LongLong:
-      Put<quint8>(out, kLongLong);
-      return Put<qint64>(out, As<qlonglong>(v));
+      tagged(kLongLong, static_cast<qint64>(As<qlonglong>(v)));
+      return finish();
     case QMetaType::Double:
-      Put<quint8>(out, kDouble);
-      return Put<double>(out, As<double>(v));
+      tagged(kDouble, As<double>(v));
+      return finish();
     case QMetaType::Bool:
-      Put<quint8>(out, kBool);
-      return Put<quint8>(out, As<bool>(v));
+      tagged(kBool, static_cast<quint8>(As<bool>(v)));
+      return finish();
     case QMetaType::QDate:
-      Put<quint8>(out, kDate);
-      return Put<qint64>(out, As<QDate>(v).toJulianDay());
+      tagged(kDate, static_cast<qint64>(As<QDate>(v).toJulianDay()));
+      return finish();
     case QMetaType::QTime: {
       const QTime t = As<QTime>(v);
       if (!t.isValid()) break;
-      Put<quint8>(out, kTime);
-      return Put<qint32>(out, t.msecsSinceStartOfDay());
+      tagged(kTime, static_cast<qint32>(t.msecsSinceStartOfDay()));
+      return finish();
     }
     case QMetaType::QDateTime: {
       const QDateTime& dt = As<QDateTime>(v);
       if (!dt.isValid() || (dt.timeSpec() != Qt::UTC && dt.timeSpec() != Qt::LocalTime)) break;
-      Put<quint8>(out, dt.timeSpec() == Qt::UTC ? kDateTimeUtc : kDateTimeLocal);
-      Put<qint64>(out, dt.date().toJulianDay());
-      return Put<qint32>(out, dt.time().msecsSinceStartOfDay());
+      char* at = Grow(1 + 8 + 4);
+      at[0] = static_cast<char>(dt.timeSpec() == Qt::UTC ? kDateTimeUtc : kDateTimeLocal);
+      Put<qint64>(at + 1, dt.date().toJulianDay());
+      Put<qint32>(at + 9, dt.time().msecsSinceStartOfDay());
+      return finish();
     }
     case QMetaType::QString: {
       const QString& s = As<QString>(v);
-      if (s.isNull()) return Put<quint8>(out, kNullString);
-      if (s.isValidUtf16()) {
-        Put<quint8>(out, kUtf8String);
-        const QByteArray utf8 = s.toUtf8();
-        out.append(utf8.constData(), static_cast<size_t>(utf8.size()));
-        return;
+      if (s.isNull()) {
+        *Grow(1) = static_cast<char>(kNullString);
+        return finish();
       }
-      Put<quint8>(out, kUtf16String);
-      out.append(reinterpret_cast<const char*>(s.utf16()), static_cast<size_t>(s.size()) * 2);
-      return;
+      if (IsAscii(s)) {
+        // Its UTF-8 is its characters, one byte each.
+        char* at = Grow(1 + static_cast<size_t>(s.size()));
+        at[0] = static_cast<char>(kUtf8String);
+        const ushort* from = s.utf16();
+        for (qsizetype i = 0; i < s.size(); ++i) at[1 + i] = static_cast<char>(from[i]);
+        return finish();
+      }
+      if (s.isValidUtf16()) {
+        const QByteArray utf8 = s.toUtf8();
+        tagAndBytes(kUtf8String, utf8.constData(), static_cast<size_t>(utf8.size()));
+        return finish();
+      }
+      tagAndBytes(kUtf16String, s.utf16(), static_cast<size_t>(s.size()) * 2);
+      return finish();
     }
     case QMetaType::QByteArray: {
       const QByteArray& b = As<QByteArray>(v);
       if (textField) {
-        Put<quint8>(out, kCp1250Text);
-        out.append(b.constData(), static_cast<size_t>(b.size()));
-        return;
+        tagAndBytes(kCp1250Text, b.constData(), static_cast<size_t>(b.size()));
+        return finish();
       }
-      if (b.isNull()) return Put<quint8>(out, kNullBytes);
-      Put<quint8>(out, kBytes);
-      out.append(b.constData(), static_cast<size_t>(b.size()));
-      return;
+      if (b.isNull()) {
+        *Grow(1) = static_cast<char>(kNullBytes);
+        return finish();
+      }
+      tagAndBytes(kBytes, b.constData(), static_cast<size_t>(b.size()));
+      return finish();
     }
     default:
       break;
   }
-  Put<quint8>(out, kStreamed);
   QByteArray streamed;
   QDataStream stream(&streamed, QIODevice::WriteOnly);
   stream << v;
-  out.append(streamed.constData(), static_cast<size_t>(streamed.size()));
+  tagAndBytes(kStreamed, streamed.constData(), static_cast<size_t>(streamed.size()));
+  finish();
 }
+
+PackedRow Builder::Finish() {
+  const size_t count = ends_.size();
+  const bool wide = used_ + 2 + 2 * count > 0xFFFF;
+  const size_t width = wide ? 4 : 2;
+  const size_t head = 2 + width * count;
+  PackedRow row;
+  row.bytes_ = std::make_unique_for_overwrite<char[]>(head + used_);
+  char* bytes = row.bytes_.get();
+  Put<quint16>(bytes, static_cast<quint16>(count) | (wide ? kWideOffsets : 0));
+  for (size_t i = 0; i < count; ++i) {
+    const size_t end = head + ends_[i];
+    if (wide) Put<quint32>(bytes + 2 + 4 * i, static_cast<quint32>(end));
+    else Put<quint16>(bytes + 2 + 2 * i, static_cast<quint16>(end));
+  }
+  if (used_ > 0) std::memcpy(bytes + head, payload_.data(), used_);
+  used_ = 0;
+  ends_.clear();
+  return row;
+}
+
+namespace {
 
 QVariant Decode(const char* p, size_t size) {
   const char* data = p + 1;
@@ -159,34 +224,13 @@ QVariant Decode(const char* p, size_t size) {
 }  // namespace
 
 PackedRow::PackedRow(const QVariantList& values, const std::vector<bool>& textFields) {
-  const qsizetype count = values.size();
-  // Rows are packed one after another: the buffers keep their capacity.
-  thread_local std::string payload;
-  thread_local std::vector<size_t> ends;
-  payload.clear();
-  ends.clear();
-  for (qsizetype i = 0; i < count; ++i) {
+  // Rows are packed one after another: the builder keeps its buffers.
+  thread_local Builder builder;
+  for (qsizetype i = 0; i < values.size(); ++i) {
     const size_t field = static_cast<size_t>(i);
-    Encode(payload, values.at(i), field < textFields.size() && textFields[field]);
-    ends.push_back(static_cast<size_t>(payload.size()));
+    builder.Add(values.at(i), field < textFields.size() && textFields[field]);
   }
-  const bool wide = payload.size() + 2 + 2 * static_cast<size_t>(count) > 0xFFFF;
-  const size_t width = wide ? 4 : 2;
-  const size_t head = 2 + width * static_cast<size_t>(count);
-  bytes_ = std::make_unique_for_overwrite<char[]>(head + payload.size());
-  const quint16 header = static_cast<quint16>(count) | (wide ? kWideOffsets : 0);
-  std::memcpy(bytes_.get(), &header, 2);
-  for (size_t i = 0; i < ends.size(); ++i) {
-    const size_t end = head + ends[i];
-    if (wide) {
-      const quint32 e = static_cast<quint32>(end);
-      std::memcpy(bytes_.get() + 2 + 4 * i, &e, 4);
-    } else {
-      const quint16 e = static_cast<quint16>(end);
-      std::memcpy(bytes_.get() + 2 + 2 * i, &e, 2);
-    }
-  }
-  std::memcpy(bytes_.get() + head, payload.data(), payload.size());
+  *this = builder.Finish();
 }
 
 PackedRow::PackedRow(const PackedRow& other) { *this = other; }

@@ -21,6 +21,28 @@ namespace platform::dataset {
 
 class PackedRow {
  public:
+  // Packs a row value by value, reading the values where they are; it keeps
+  // its buffers from row to row.
+  class Builder {
+   public:
+    // textField: see above.
+    void Add(const QVariant& value, bool textField);
+    // The row of the values added since the last Finish().
+    PackedRow Finish();
+
+   private:
+    char* Grow(size_t bytes) {
+      if (used_ + bytes > payload_.size()) Reserve(used_ + bytes);
+      char* at = payload_.data() + used_;
+      used_ += bytes;
+      return at;
+    }
+    void Reserve(size_t bytes);
+    std::vector<char> payload_;
+    size_t used_ = 0;
+    std::vector<size_t> ends_;
+  };
+
   PackedRow() = default;
   // textFields[i]: field i is a text field (see above); may be shorter.
   PackedRow(const QVariantList& values, const std::vector<bool>& textFields);

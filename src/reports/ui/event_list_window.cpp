@@ -7,9 +7,11 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 #include "core/application.h"
 #include "core/message_boxes.h"
@@ -58,6 +60,33 @@ class SystemEventColours : public QIdentityProxyModel {
   }
 };
 
+// Sizing the columns to their contents measures up to a thousand rows of
+// each column, and an event list repeats few texts in most columns
+// (indicators, devices, points, dates): while the columns are sized, each
+// text of a column is measured once. The list's cells differ in nothing
+// else that sets their size (one font, no icons or check boxes).
+class MeasureOnceDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void ResizeColumns(QTableView* view) {
+    measuring_ = true;
+    view->resizeColumnsToContents();
+    measuring_ = false;
+    sizes_.clear();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!measuring_) return QStyledItemDelegate::sizeHint(option, index);
+    const std::pair<int, QString> key{index.column(), index.data(Qt::DisplayRole).toString()};
+    auto found = sizes_.find(key);
+    if (found == sizes_.end()) found = sizes_.emplace(key, QStyledItemDelegate::sizeHint(option, index)).first;
+    return found->second;
+  }
+
+ private:
+  bool measuring_ = false;
+  mutable std::map<std::pair<int, QString>, QSize> sizes_;
+};
+
 }  // namespace
 
 TformRAPORT::TformRAPORT(QWidget* parent) : QDialog(parent) {
@@ -73,6 +102,8 @@ TformRAPORT::TformRAPORT(QWidget* parent) : QDialog(parent) {
   colours_ = new SystemEventColours(this);
   colours_->setSourceModel(&dm->dsRAPORT);
   dbgRAPORT->setModel(colours_);
+  cells_ = new MeasureOnceDelegate(dbgRAPORT);
+  dbgRAPORT->setItemDelegate(cells_);
   dm->dsRAPORT.BindSelection(dbgRAPORT->selectionModel());
   layout->addWidget(dbgRAPORT, 1);
 
@@ -150,7 +181,7 @@ void TformRAPORT::FormShow() {
     q.Last();
     q.First();
   }
-  dbgRAPORT->resizeColumnsToContents();
+  static_cast<MeasureOnceDelegate*>(cells_)->ResizeColumns(dbgRAPORT);
 }
 
 bool TformRAPORT::RunReport(const QString& templateName, bool full) {

@@ -11,6 +11,7 @@
 
 class QFileDialog;
 class QIdentityProxyModel;
+class QStyledItemDelegate;
 class QPushButton;
 class QTableView;
 class QToolButton;
@@ -49,6 +50,7 @@ class TformRAPORT : public QDialog {
   bool RunReport(const QString& templateName, bool full);
 
   QIdentityProxyModel* colours_;
+  QStyledItemDelegate* cells_;
 };
 
 extern TformRAPORT* formRAPORT;

@@ -3,7 +3,8 @@
 // written to PDF; against the same rows drawn straight with QPainter on a
 // QPdfWriter in the same page geometry (the floor any engine pays), each the
 // best of the same number of runs in one process. The goal is a ratio of at
-// most 1.5. Runs beside the program (its sql/ and templates).
+// most 1.5. Runs beside the program (its sql/ and templates). A folder given
+// as the argument keeps both PDFs there, to be looked at.
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
@@ -113,11 +114,12 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QString programDir = QCoreApplication::applicationDirPath() + u'/';
-  QTemporaryDir dir;
+  QTemporaryDir temporary;
+  const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
   QString error;
   try {
     if (!platform::fbclient::SetUpFirebird(programDir, &error)) throw platform::db::DbError(error);
-    const QString database = dir.filePath("events.fdb");
+    const QString database = temporary.filePath("events.fdb");
     FillDatabase(database, programDir);
     core::Session session;
     core::SessionScope installed(session);
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
     platform::report::ReportEngine& engine = reports::ProgramReportEngine();
     reports::RegisterReportFunctions(engine, reports::ProgramReportState());
 
-    const QString reportPdf = dir.filePath("report.pdf");
+    const QString reportPdf = outDir + QStringLiteral("/report.pdf");
     int rows = 0;
     double querySeconds = 1e99;
     const double reportSeconds = Best(2, [&] {
@@ -159,7 +161,7 @@ int main(int argc, char** argv) {
         std::exit(1);
       }
     });
-    const double plainSeconds = Best(2, [&] { DrawPlain(dm->tbRAPORT, dir.filePath("plain.pdf")); });
+    const double plainSeconds = Best(2, [&] { DrawPlain(dm->tbRAPORT, outDir + QStringLiteral("/plain.pdf")); });
     std::printf("rows: %d\n", rows);
     std::printf("criteria to PDF through the report:  %.3f s\n", reportSeconds);
     std::printf("  of which the event query opened:   %.3f s\n", querySeconds);

@@ -3,9 +3,9 @@
 // QPdfWriter in the same page geometry (the floor any engine pays: the same
 // texts, frames and page breaks, nothing measured), in the same run, each
 // the best of the same number of runs. Prints both times and their ratio;
-// the goal is a ratio of at most 1.25.
+// the goal is a ratio of at most 1.25. A folder given as the argument keeps
+// both PDFs there, to be looked at.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -15,12 +15,15 @@
 #include <cstdlib>
 #include <functional>
 
+#include "../best_of.h"
+
 #include "platform/report/report_data_source.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_output.h"
 
 namespace {
 
+using bench::Best;
 using platform::report::MemoryTable;
 
 constexpr int kRows = 10000;
@@ -51,19 +54,6 @@ const char* const kTemplate = R"(<report name="bench">
     <text name="M6" left="170" top="0" width="20" height="5" size="9" frame="left right bottom" align="center"><content>[frZdarzen.K_CZYTNIK]</content></text>
   </band>
 </report>)";
-
-double Time(const std::function<void()>& run) {
-  QElapsedTimer timer;
-  timer.start();
-  run();
-  return timer.nsecsElapsed() / 1e9;
-}
-
-double Best(int runs, const std::function<void()>& run) {
-  double best = 1e99;
-  for (int i = 0; i < runs; ++i) best = std::min(best, Time(run));
-  return best;
-}
 
 // The rows as the template lays them out: a page header of 7 mm, rows of
 // 5 mm, six framed cells, texts 0.5 mm from the left edge.
@@ -112,7 +102,8 @@ void DrawPlain(MemoryTable& table, const QString& path) {
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  QTemporaryDir dir;
+  QTemporaryDir temporary;
+  const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
   MemoryTable events;
   FillEvents(events);
 
@@ -124,7 +115,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int pages = 0;
-  const QString enginePdf = dir.filePath("engine.pdf");
+  const QString enginePdf = outDir + QStringLiteral("/engine.pdf");
   const double engineSeconds = Best(2, [&] {
     const auto prepared = engine.Prepare(&error);
     if (!prepared || !platform::report::WritePdf(*prepared, enginePdf, &error)) {
@@ -134,7 +125,7 @@ int main(int argc, char** argv) {
     pages = prepared->PageCount();
   });
 
-  const QString plainPdf = dir.filePath("plain.pdf");
+  const QString plainPdf = outDir + QStringLiteral("/plain.pdf");
   const double plainSeconds = Best(2, [&] { DrawPlain(events, plainPdf); });
 
   std::printf("rows: %d, report engine pages: %d\n", kRows, pages);

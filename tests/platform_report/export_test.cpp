@@ -45,11 +45,8 @@ class ReportExport : public ::testing::Test {
  protected:
   void SetUp() override {
     QLocale::setDefault(QLocale::c());
-    report_test::FillEvents(events, 40);
-    engine.BindDataSource("frEvents", &events);
     QString error;
-    ASSERT_TRUE(engine.LoadFromXml(kListing, &error)) << error.toStdString();
-    auto prepared = engine.Prepare(&error);
+    auto prepared = report_test::PrepareOnEvents(engine, events, 40, kListing, &error);
     ASSERT_TRUE(prepared) << error.toStdString();
     report = *prepared;
     ASSERT_GE(report.PageCount(), 2);

@@ -303,5 +303,23 @@ TEST(Locale, NumbersAndDatesFollowTheUser) {
   QLocale::setDefault(QLocale::c());
 }
 
+TEST(DateTimes, AreCalendarAndClockWhateverTheTimeZone) {
+  // Half past two on the night the clocks go forward does not exist in
+  // Warsaw's local time; an event recorded then still prints as recorded.
+  const QByteArray zone = qgetenv("TZ");
+  qputenv("TZ", "Europe/Warsaw");
+  TableEnvironment env;
+  env.table.SetValue(0, "K_DATA", QDate(2026, 3, 29));
+  env.table.SetValue(0, "K_CZAS", QTime(2, 30));
+  const NodePtr node = ParseExpression("FormatDateTime('yyyy-mm-dd hh:nn', frZdarzen.K_DATA + frZdarzen.K_CZAS)");
+  const QString text = ToText(Evaluate(*node, env));
+  const NodePtr days = ParseExpression("(frZdarzen.K_DATA + 1) - (frZdarzen.K_DATA + frZdarzen.K_CZAS)");
+  const QString difference = ToText(Evaluate(*days, env));
+  if (zone.isNull()) qunsetenv("TZ");
+  else qputenv("TZ", zone);
+  EXPECT_EQ(text, "2026-03-29 02:30");
+  EXPECT_EQ(difference, "0.895833333333333");
+}
+
 }  // namespace
 }  // namespace platform::report

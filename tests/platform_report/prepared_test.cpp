@@ -43,11 +43,8 @@ class PreparedFile : public ::testing::Test {
  protected:
   void SetUp() override {
     QLocale::setDefault(QLocale::c());
-    report_test::FillEvents(events, 40);
-    engine.BindDataSource("frEvents", &events);
     QString error;
-    ASSERT_TRUE(engine.LoadFromXml(kListing, &error)) << error.toStdString();
-    auto prepared = engine.Prepare(&error);
+    auto prepared = report_test::PrepareOnEvents(engine, events, 40, kListing, &error);
     ASSERT_TRUE(prepared) << error.toStdString();
     report = *prepared;
     ASSERT_GE(report.PageCount(), 2);
@@ -107,7 +104,7 @@ TEST_F(PreparedFile, TextsXmlCannotHoldAreKept) {
   odd.pages.resize(1);
   DisplayItem item;
   item.text = QStringLiteral("a\rb\x01c\tż 😀 ") + QChar(0xD800);  // a lone surrogate too
-  item.lines.push_back({item.text, 1.5, 3.25});
+  item.lines.push_back({item.text, 1.5, 3.25, nullptr});
   odd.pages[0].items.push_back(item);
   const PreparedReport back = ParsePreparedXml(WritePreparedXml(odd));
   ASSERT_EQ(back.pages.size(), 1u);

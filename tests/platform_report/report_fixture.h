@@ -6,7 +6,10 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
+
 #include "platform/report/report_data_source.h"
+#include "platform/report/report_engine.h"
 #include "platform/report/report_pages.h"
 
 namespace report_test {
@@ -21,6 +24,17 @@ inline void FillEvents(MemoryTable& table, int rows) {
     table.AppendRow({i + 1, 100 + i / 7, QDate(2024, 3, 1).addDays(i / 3), 20 + i % 5,
                      QStringLiteral("Punkt żółć %1 Жук").arg(i + 1), QTime(8, 0).addSecs(60 * i)});
   }
+}
+
+// Fills events with `rows` rows, binds them as "frEvents" and prepares the
+// template xml on them; nothing and the engine's message on failure.
+inline std::optional<platform::report::PreparedReport> PrepareOnEvents(platform::report::ReportEngine& engine,
+                                                                       MemoryTable& events, int rows,
+                                                                       const char* xml, QString* error) {
+  FillEvents(events, rows);
+  engine.BindDataSource("frEvents", &events);
+  if (!engine.LoadFromXml(xml, error)) return std::nullopt;
+  return engine.Prepare(error);
 }
 
 // Every text of every page, in order.

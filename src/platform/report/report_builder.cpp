@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <cmath>
 
 #include "platform/report/report_data_source.h"
@@ -268,6 +267,25 @@ ColorNumber ColorOf(const QVariant& value) {
 
 constexpr double kEpsilon = 1e-6;
 
+// Where the filling is, for messages; the names stay in the template or
+// the pages, and the text is made only when a message needs it.
+struct Where {
+  enum class Kind { Report, Band, Object, Group };
+  Kind kind = Kind::Report;
+  const QString* band = nullptr;  // or the group
+  const QString* object = nullptr;
+
+  QString Text() const {
+    switch (kind) {
+      case Kind::Report: return QStringLiteral("Report");
+      case Kind::Band: return QStringLiteral("Band %1").arg(Quoted(*band));
+      case Kind::Object: return QStringLiteral("Band %1, object %2").arg(Quoted(*band), Quoted(*object));
+      case Kind::Group: return QStringLiteral("Group %1").arg(Quoted(*band));
+    }
+    return QString();
+  }
+};
+
 class Builder final : public EvalEnvironment {
  public:
   Builder(const ReportTemplate& report, const Compiled& compiled, const FillEnvironment& env)
@@ -278,7 +296,7 @@ class Builder final : public EvalEnvironment {
     date_ = now.date();
     time_ = QTime(now.time().hour(), now.time().minute(), now.time().second());
     try {
-      where_ = QStringLiteral("Report");
+      where_ = {};
       if (env_.beginDocument) env_.beginDocument();
       StartPage();
       if (c_.title) {
@@ -293,9 +311,9 @@ class Builder final : public EvalEnvironment {
       EndPage();
       Finish();
     } catch (const ReportError& e) {
-      throw ReportError(where_ + QStringLiteral(": ") + e.Message());
+      throw ReportError(where_.Text() + QStringLiteral(": ") + e.Message());
     } catch (const std::exception& e) {
-      throw ReportError(where_ + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+      throw ReportError(where_.Text() + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
     }
     PreparedReport out;
     out.name = report_.name;
@@ -305,13 +323,14 @@ class Builder final : public EvalEnvironment {
 
   // EvalEnvironment
   QVariant FieldValue(const QString& dataset, const QString& field) override {
+    // A field is asked for in the same spelling on every row: once found,
+    // it is read straight from its data set.
+    const std::pair<QString, QString> key(dataset, field);
+    if (const auto found = fields_.constFind(key); found != fields_.cend()) return (*found)->FieldValue(field);
     ReportDataSource* source = Source(dataset);
-    const QString key = dataset.toLower() + QLatin1Char('.') + field.toLower();
-    if (!checkedFields_.contains(key)) {
-      if (!source->HasField(field))
-        throw ReportError(QStringLiteral("the data set %1 has no field %2").arg(Quoted(dataset), Quoted(field)));
-      checkedFields_.insert(key);
-    }
+    if (!source->HasField(field))
+      throw ReportError(QStringLiteral("the data set %1 has no field %2").arg(Quoted(dataset), Quoted(field)));
+    fields_.insert(key, source);
     return source->FieldValue(field);
   }
 
@@ -368,6 +387,9 @@ class Builder final : public EvalEnvironment {
     PreparedPage page;
     page.width = report_.page.width;
     page.height = report_.page.height;
+    // Pages mostly hold as many items as the one before: room for them at
+    // once spares moving a page's items as it grows.
+    if (!pages_.empty()) page.items.reserve(pages_.back().items.size());
     pages_.push_back(std::move(page));
     pageNumber_ = static_cast<int>(pages_.size());
     y_ = report_.page.top;
@@ -432,7 +454,7 @@ class Builder final : public EvalEnvironment {
     for (const auto& [pageIndex, itemIndex] : deferred_) {
       DisplayItem& item = pages_[pageIndex].items[itemIndex];
       pageNumber_ = pageIndex + 1;
-      where_ = QStringLiteral("Band %1, object %2").arg(Quoted(item.band), Quoted(item.object));
+      where_ = {Where::Kind::Object, &item.band, &item.object};
       QString text;
       for (const auto& [literal, residual] : item.deferred->parts)
         text += residual ? FormatValue(Evaluate(*residual, *this), item.deferred->format) : literal;
@@ -446,7 +468,7 @@ class Builder final : public EvalEnvironment {
 
   bool Visible(const CompiledBand& band) {
     if (!band.visible) return true;
-    where_ = QStringLiteral("Band %1").arg(Quoted(band.source->name));
+    where_ = {Where::Kind::Band, &band.source->name};
     return ToBool(Evaluate(*band.visible, *this));
   }
 
@@ -454,9 +476,11 @@ class Builder final : public EvalEnvironment {
   Instance Build(const CompiledBand& band) {
     Instance inst;
     inst.height = band.source->height;
+    inst.items.reserve(band.objects.size());
     std::vector<bool> stretchToBand;
+    stretchToBand.reserve(band.objects.size());
     for (const CompiledObject& object : band.objects) {
-      where_ = QStringLiteral("Band %1, object %2").arg(Quoted(band.source->name), Quoted(object.source->name));
+      where_ = {Where::Kind::Object, &band.source->name, &object.source->name};
       if (object.visible && !ToBool(Evaluate(*object.visible, *this))) continue;
       DisplayItem item = BuildObject(object);
       item.band = band.source->name;
@@ -520,9 +544,9 @@ class Builder final : public EvalEnvironment {
     }
     item.text = text;
     item.deferred = deferred;
-    if (o.autoHeight)
-      item.rect.setHeight(std::max(o.height, MeasureTextHeight(text, item.font, o.width, o.wordWrap)));
-    if (!deferred) LayoutTextItem(item);
+    // A text waiting for the page numbers is measured with its stand-ins
+    // and laid out again once they are known.
+    if (o.autoHeight || !deferred) LayoutTextItem(item, o.autoHeight);
   }
 
   // ------------------------------------------------------------ data bands
@@ -562,13 +586,13 @@ class Builder final : public EvalEnvironment {
   }
 
   QVariant GroupValue(const CompiledGroup& group) {
-    where_ = QStringLiteral("Group %1").arg(Quoted(group.source->name));
+    where_ = {Where::Kind::Group, &group.source->name};
     return Evaluate(*group.condition, *this);
   }
 
   void RunData(const CompiledData& data) {
     const DataBand& band = *data.source;
-    where_ = QStringLiteral("Band %1").arg(Quoted(band.band.name));
+    where_ = {Where::Kind::Band, &band.band.name};
     if (band.dataset.trimmed().isEmpty()) throw ReportError(QStringLiteral("no data set is chosen"));
     ReportDataSource* source = Source(band.dataset);
     const size_t levels = data.groups.size();
@@ -618,7 +642,7 @@ class Builder final : public EvalEnvironment {
   std::vector<PreparedPage> pages_;
   std::vector<std::pair<int, int>> deferred_;
   QHash<QString, ReportDataSource*> sources_;
-  QSet<QString> checkedFields_;
+  QHash<std::pair<QString, QString>, ReportDataSource*> fields_;
   std::vector<int> lines_;
   int lastLine_ = 0;
   int pageNumber_ = 0, totalPages_ = 0;
@@ -626,7 +650,7 @@ class Builder final : public EvalEnvironment {
   bool anythingOnPage_ = false, bodyOnPage_ = false;
   QDate date_;
   QTime time_;
-  QString where_;
+  Where where_;
 };
 
 }  // namespace

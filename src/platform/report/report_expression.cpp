@@ -489,6 +489,7 @@ class Parser {
       if (IsBuiltinFunction(t.text) && !BuiltinAcceptsArgCount(t.text, count))
         Fail(QStringLiteral("Wrong number of arguments for %1").arg(t.text), t);
       n->kind = Node::Kind::Call;
+      n->builtinFunction = BuiltinFunctionNumber(t.text);
     }
     return Adopt(std::move(n), std::move(args));
   }
@@ -724,9 +725,9 @@ QVariant Evaluate(const Node& node, EvalEnvironment& env) {
     case Node::Kind::Call: {
       QVariantList args;
       for (const auto& arg : node.args) args.append(Evaluate(*arg, env));
-      if (IsBuiltinFunction(node.name)) {
+      if (node.builtinFunction >= 0) {
         try {
-          return CallBuiltinFunction(node.name, args);
+          return CallBuiltinFunction(node.builtinFunction, args);
         } catch (const ReportError& e) {
           Fail(node, e.Message());
         }
@@ -757,6 +758,7 @@ NodePtr CopyOf(const Node& node) {
   copy->kind = node.kind;
   copy->value = node.value;
   copy->name = node.name;
+  copy->builtinFunction = node.builtinFunction;
   copy->field = node.field;
   copy->builtin = node.builtin;
   copy->aggregate = node.aggregate;

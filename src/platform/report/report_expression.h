@@ -46,6 +46,7 @@ struct Node {
   Kind kind = Kind::Literal;
   QVariant value;                           // Literal
   QString name;                             // Field: dataset; Variable, Call: name
+  int builtinFunction = -1;                 // Call: number of the built-in, -1 for the program's
   QString field;                            // Field: field; Aggregate: band name (may be empty)
   Builtin builtin = Builtin::Page;          // Builtin
   AggregateKind aggregate = AggregateKind::Sum;

@@ -154,6 +154,17 @@ QVariant CallBuiltinFunction(const QString& name, const QVariantList& args) {
   return f->call(args);
 }
 
+int BuiltinFunctionNumber(const QString& name) {
+  const BuiltinFunction* f = Find(name);
+  return f ? static_cast<int>(f - Table().data()) : -1;
+}
+
+QVariant CallBuiltinFunction(int number, const QVariantList& args) {
+  if (number < 0 || number >= static_cast<int>(Table().size()))
+    throw ReportError(QStringLiteral("Unknown function number %1").arg(number));
+  return Table()[number].call(args);
+}
+
 int DeclaredParameterCount(const QString& declaration) {
   const int open = declaration.indexOf(QLatin1Char('('));
   const int close = declaration.indexOf(QLatin1Char(')'), open + 1);

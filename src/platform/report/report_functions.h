@@ -25,6 +25,10 @@ bool BuiltinAcceptsArgCount(const QString& name, int count);
 
 // Throws ReportError on a bad argument (a text that is no number, ...).
 QVariant CallBuiltinFunction(const QString& name, const QVariantList& args);
+// The same by the built-in's number, which an expression looks up once
+// when it is parsed: -1 for a name that is no built-in.
+int BuiltinFunctionNumber(const QString& name);
+QVariant CallBuiltinFunction(int number, const QVariantList& args);
 
 // Number of parameters a Pascal-style declaration names:
 // "function F(a, b: string; c: Integer): string;" gives 3.

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -35,12 +36,24 @@ const DisplayItem* PreparedPage::FindObject(const QString& object, int occurrenc
 
 namespace {
 
+// What a text measures in a font: its advance and its glyphs.
+struct Measured {
+  double width = 0;                          // layout units
+  std::shared_ptr<const ShapedLine> shaped;  // null: drawn from its text
+};
+
 struct FontEntry {
   QFont font;
   QFontMetricsF metrics;
+  // Texts repeat a lot in a report (dates, names, headings): each is shaped
+  // once, and the shapes are drawn as they are. Bounded: when full, it
+  // starts again.
+  QHash<QString, Measured> measured;
 };
 
-const FontEntry& FindFont(std::unordered_map<QString, FontEntry>& cache, const FontSpec& spec) {
+constexpr qsizetype kMaxMeasured = 1 << 15;
+
+FontEntry& FindFont(std::unordered_map<QString, FontEntry>& cache, const FontSpec& spec) {
   const QString key = QStringLiteral("%1|%2|%3%4%5%6")
                           .arg(spec.family)
                           .arg(spec.size)
@@ -59,31 +72,74 @@ const FontEntry& FindFont(std::unordered_map<QString, FontEntry>& cache, const F
   // matches what any device draws.
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferAntialias));
-  return cache.try_emplace(key, FontEntry{font, QFontMetricsF(font)}).first->second;
+  return cache.try_emplace(key, FontEntry{font, QFontMetricsF(font), {}}).first->second;
 }
 
 // Fonts are looked up for every text of every row; the lookup of a QFont and
 // its metrics is by far the costliest part of measuring. The entries live in
 // the cache itself (its nodes stay put, so references to them stay valid)
 // and go with it at the end of the process.
-const FontEntry& CachedFont(const FontSpec& spec) {
+FontEntry& CachedFont(const FontSpec& spec) {
   static std::unordered_map<QString, FontEntry> cache;
   // Neighbouring texts mostly share a font: the last one is kept at hand,
   // sparing the key's formatting.
   static FontSpec lastSpec;
-  static const FontEntry* last = nullptr;
+  static FontEntry* last = nullptr;
   if (last && spec == lastSpec) return *last;
   lastSpec = spec;
   last = &FindFont(cache, spec);
   return *last;
 }
 
+// One line as QPainter::drawText would shape it (left to right, no
+// wrapping), so the glyphs drawn are the ones a text drawn at that point
+// gets. A text the layout would not keep on one line is measured and drawn
+// as text.
+Measured Shape(const FontEntry& f, const QString& text) {
+  if (text.isEmpty()) {
+    static const auto nothing = std::make_shared<const ShapedLine>();
+    return {0, nothing};
+  }
+  // Glyphs drawn on a scaled painter get their underline and strike-out in
+  // the wrong place, and the metrics cut a text at the 0x9C mark: such
+  // texts are drawn as text.
+  if (!f.font.underline() && !f.font.strikeOut() && !text.contains(QChar(0x9C))) {
+    QTextLayout layout(text, f.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (layout.lineCount() == 1 && line.textLength() == text.size()) {
+      auto shaped = std::make_shared<ShapedLine>();
+      shaped->runs = layout.glyphRuns();
+      const QPointF origin(line.x(), line.y() + line.ascent());
+      for (QGlyphRun& run : shaped->runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions) p -= origin;
+        run.setPositions(positions);
+      }
+      return {line.horizontalAdvance(), std::move(shaped)};
+    }
+  }
+  return {f.metrics.horizontalAdvance(text), nullptr};
+}
+
+Measured Measure(FontEntry& f, const QString& text) {
+  if (const auto found = f.measured.constFind(text); found != f.measured.cend()) return *found;
+  if (f.measured.size() >= kMaxMeasured) f.measured.clear();
+  return *f.measured.insert(text, Shape(f, text));
+}
+
 struct BrokenLine {
   QString text;
-  double width;  // layout units
+  Measured measured;
 };
 
-std::vector<BrokenLine> BreakLines(const QString& text, const FontEntry& f, double innerWidth, bool wrap) {
+std::vector<BrokenLine> BreakLines(const QString& text, FontEntry& f, double innerWidth, bool wrap) {
   std::vector<BrokenLine> out;
   QStringList paragraphs;
   if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
@@ -95,9 +151,9 @@ std::vector<BrokenLine> BreakLines(const QString& text, const FontEntry& f, doub
     paragraphs.append(text);  // most texts are one paragraph
   }
   for (const QString& paragraph : paragraphs) {
-    const double width = f.metrics.horizontalAdvance(paragraph);
-    if (!wrap || width <= innerWidth || paragraph.isEmpty()) {
-      out.push_back({paragraph, width});
+    const Measured whole = Measure(f, paragraph);
+    if (!wrap || whole.width <= innerWidth || paragraph.isEmpty()) {
+      out.push_back({paragraph, whole});
       continue;
     }
     QTextLayout layout(paragraph, f.font);
@@ -109,7 +165,7 @@ std::vector<BrokenLine> BreakLines(const QString& text, const FontEntry& f, doub
       line.setLineWidth(std::max(1.0, innerWidth));
       QString piece = paragraph.mid(line.textStart(), line.textLength());
       while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
-      out.push_back({piece, f.metrics.horizontalAdvance(piece)});
+      out.push_back({piece, Measure(f, piece)});
     }
     layout.endLayout();
   }
@@ -120,20 +176,14 @@ std::vector<BrokenLine> BreakLines(const QString& text, const FontEntry& f, doub
 
 QFont LayoutFont(const FontSpec& spec) { return CachedFont(spec).font; }
 
-double MeasureTextHeight(const QString& text, const FontSpec& font, double width, bool wordWrap) {
-  const FontEntry& f = CachedFont(font);
-  const double inner = (width - 2 * kTextPaddingX) * kUnitsPerMm;
-  const auto lines = BreakLines(text, f, inner, wordWrap);
-  return lines.size() * f.metrics.lineSpacing() / kUnitsPerMm + 2 * kTextPaddingY;
-}
-
-void LayoutTextItem(DisplayItem& item) {
-  const FontEntry& f = CachedFont(item.font);
+void LayoutTextItem(DisplayItem& item, bool grow) {
+  FontEntry& f = CachedFont(item.font);
   const double k = kUnitsPerMm;
   const double inner = (item.rect.width() - 2 * kTextPaddingX) * k;
   const auto broken = BreakLines(item.text, f, inner, item.wordWrap);
   const double lineHeight = f.metrics.lineSpacing();
   const double textHeight = broken.size() * lineHeight;
+  if (grow) item.rect.setHeight(std::max(item.rect.height(), textHeight / k + 2 * kTextPaddingY));
   const double top = item.rect.top() * k, bottom = item.rect.bottom() * k;
   double y0 = top + kTextPaddingY * k;
   if (item.valign == VAlign::Center) y0 = top + (bottom - top - textHeight) / 2;
@@ -143,12 +193,19 @@ void LayoutTextItem(DisplayItem& item) {
   const double left = item.rect.left() * k, right = item.rect.right() * k;
   for (size_t i = 0; i < broken.size(); ++i) {
     const BrokenLine& line = broken[i];
-    if (line.width > inner + 0.5) item.clip = true;
+    const double width = line.measured.width;
+    if (width > inner + 0.5) item.clip = true;
     double x = left + kTextPaddingX * k;
-    if (item.align == HAlign::Center) x = left + (right - left - line.width) / 2;
-    else if (item.align == HAlign::Right) x = right - kTextPaddingX * k - line.width;
-    item.lines.push_back({line.text, x / k, (y0 + i * lineHeight + f.metrics.ascent()) / k});
+    if (item.align == HAlign::Center) x = left + (right - left - width) / 2;
+    else if (item.align == HAlign::Right) x = right - kTextPaddingX * k - width;
+    item.lines.push_back({line.text, x / k, (y0 + i * lineHeight + f.metrics.ascent()) / k, line.measured.shaped});
   }
+}
+
+void ShapeLines(DisplayItem& item) {
+  FontEntry& f = CachedFont(item.font);
+  for (TextLine& line : item.lines)
+    if (!line.shaped) line.shaped = Measure(f, line.text).shaped;
 }
 
 namespace {
@@ -167,7 +224,17 @@ QRectF Units(const QRectF& mm) {
 
 void PaintFrame(QPainter& painter, const QRectF& r, const Frame& frame) {
   if (!frame.Any() || frame.width <= 0) return;
-  painter.setPen(FramePen(frame));
+  QPen pen = FramePen(frame);
+  if (frame.left && frame.top && frame.right && frame.bottom && r.width() > 0 && r.height() > 0) {
+    // One closed rectangle: mitred corners cover what square caps do, and a
+    // PDF takes it in a fraction of the bytes four lines take.
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r);
+    return;
+  }
+  painter.setPen(pen);
   if (frame.left) painter.drawLine(r.topLeft(), r.bottomLeft());
   if (frame.top) painter.drawLine(r.topLeft(), r.topRight());
   if (frame.right) painter.drawLine(r.topRight(), r.bottomRight());
@@ -188,10 +255,18 @@ void PaintItem(QPainter& painter, const DisplayItem& item) {
           painter.save();
           painter.setClipRect(r, Qt::IntersectClip);
         }
-        painter.setFont(CachedFont(item.font).font);
         painter.setPen(ToQColor(item.color));
-        for (const TextLine& line : item.lines)
-          painter.drawText(QPointF(line.x * kUnitsPerMm, line.baseline * kUnitsPerMm), line.text);
+        bool fontSet = false;
+        for (const TextLine& line : item.lines) {
+          const QPointF origin(line.x * kUnitsPerMm, line.baseline * kUnitsPerMm);
+          if (line.shaped) {
+            for (const QGlyphRun& run : line.shaped->runs) painter.drawGlyphRun(origin, run);
+            continue;
+          }
+          if (!fontSet) painter.setFont(CachedFont(item.font).font);
+          fontSet = true;
+          painter.drawText(origin, line.text);
+        }
         if (item.clip) painter.restore();
       }
       PaintFrame(painter, r, item.frame);

@@ -4,7 +4,9 @@
 // device of 1200 dots per inch, and drawn line by line, so that the preview,
 // the printer, PDF and PNG all show the same lines and the same page breaks.
 
+#include <QGlyphRun>
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -20,10 +22,19 @@ class QPainter;
 
 namespace platform::report {
 
+// A line's glyphs as they were shaped when it was measured, in layout
+// units with the origin at the left end of the baseline: drawing them shapes
+// nothing again. Lines that repeat share one.
+struct ShapedLine {
+  QList<QGlyphRun> runs;
+};
+
 struct TextLine {
   QString text;
   double x = 0;         // left end of the line, mm on the page
   double baseline = 0;  // mm on the page
+  // Null for lines that are drawn as text (underlined or struck out).
+  std::shared_ptr<const ShapedLine> shaped;
 };
 
 struct DeferredText;  // a text still waiting for Page / TotalPages
@@ -83,10 +94,12 @@ constexpr double kTextPaddingX = 0.5, kTextPaddingY = 0.25;
 
 // The font of a FontSpec on the measuring device (pixel size in layout units).
 QFont LayoutFont(const FontSpec& spec);
-// Height (mm) a text needs in a rectangle of the given width, paddings included.
-double MeasureTextHeight(const QString& text, const FontSpec& font, double width, bool wordWrap);
 // Breaks the item's text into lines placed in its rectangle; sets clip.
-void LayoutTextItem(DisplayItem& item);
+// Growing, the rectangle first takes the height the lines need (paddings
+// included) when that is more than it has.
+void LayoutTextItem(DisplayItem& item, bool grow = false);
+// Shapes lines placed elsewhere (read from a file) where they stand.
+void ShapeLines(DisplayItem& item);
 
 // Draws a page with its top left corner at the painter's origin, at the
 // given number of device pixels per millimetre.

@@ -323,6 +323,7 @@ class Reader {
       }
     }
     if (xml_.hasError()) Fail(xml_.errorString());
+    if (item.kind == DisplayItem::Kind::Text) ShapeLines(item);  // drawn as a prepared report's lines are
   }
 
   QXmlStreamReader xml_;

@@ -13,6 +13,12 @@ constexpr double kMsecsPerDay = 86400000.0;
 constexpr double kFirstDay = -693593.0;
 constexpr double kDayPastLast = 2958466.0;
 
+// A date-time of the reports is a day of the calendar and a time on the
+// clock, never a moment: no time zone takes part, so none is looked up
+// (which costs a check of the zone file for every value made in local time)
+// and no daylight-saving change moves a clock time.
+QDateTime CalendarDateTime(const QDate& date, const QTime& time) { return QDateTime(date, time, Qt::UTC); }
+
 QLocale DisplayLocale() {
   QLocale locale;
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -95,7 +101,7 @@ QDateTime DateTimeFromDays(double days) {
     msecs -= static_cast<qint64>(kMsecsPerDay);
     ++day;
   }
-  return QDateTime(kDayZero.addDays(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
+  return CalendarDateTime(kDayZero.addDays(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
 }
 
 double DaysBetween(const QDateTime& a, const QDateTime& b) {
@@ -166,9 +172,9 @@ bool ToBool(const QVariant& value) {
 std::optional<QDateTime> ToDateTime(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::QDate:
-      return QDateTime(value.toDate(), QTime(0, 0));
+      return CalendarDateTime(value.toDate(), QTime(0, 0));
     case QMetaType::QTime:
-      return QDateTime(kDayZero, value.toTime());
+      return CalendarDateTime(kDayZero, value.toTime());
     case QMetaType::QDateTime:
       return value.toDateTime();
     case QMetaType::QString: {
@@ -176,18 +182,18 @@ std::optional<QDateTime> ToDateTime(const QVariant& value) {
       QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
       if (dt.isValid()) return dt;
       const QDate date = QDate::fromString(text, Qt::ISODate);
-      if (date.isValid()) return QDateTime(date, QTime(0, 0));
+      if (date.isValid()) return CalendarDateTime(date, QTime(0, 0));
       const QLocale locale;
       dt = locale.toDateTime(text, QLocale::ShortFormat);
       if (dt.isValid()) return dt;
       const QDate local = locale.toDate(text, QLocale::ShortFormat);
-      if (local.isValid()) return QDateTime(local, QTime(0, 0));
+      if (local.isValid()) return CalendarDateTime(local, QTime(0, 0));
       const QTime time = QTime::fromString(text, Qt::ISODate);
-      if (time.isValid()) return QDateTime(kDayZero, time);
+      if (time.isValid()) return CalendarDateTime(kDayZero, time);
       return std::nullopt;
     }
     default:
-      if (IsNullValue(value)) return QDateTime(kDayZero, QTime(0, 0));
+      if (IsNullValue(value)) return CalendarDateTime(kDayZero, QTime(0, 0));
       if (const auto days = ToNumber(value)) {
         const QDateTime dt = DateTimeFromDays(*days);
         if (dt.isValid()) return dt;

@@ -147,7 +147,10 @@ END^
    With ICHWILA given, only the start days whose occurrence can hold that
    moment are visited (with IZTOLERANCJA 1: can hold it once widened), so
    that a look-up around one moment does not build a whole month of
-   occurrences; the callers pick the occurrences that hold it. */
+   occurrences; the callers pick the occurrences that hold it. With
+   IZTOLERANCJA 2 the days of both kinds are visited, for a caller that
+   asks both at once; OWIDOK tells which kind's days each occurrence's
+   start day is among (1 plain, 2 widened, 3 both; 3 without ICHWILA). */
 CREATE OR ALTER PROCEDURE GENERUJ_HZAKRESY_PRZY (
   IDATAOD TIMESTAMP,
   IDATADO TIMESTAMP,
@@ -161,7 +164,8 @@ RETURNS (
   ODATATOLDO TIMESTAMP,
   OSTATUS INTEGER,
   OTOLOD INTEGER,
-  OTOLDO INTEGER)
+  OTOLDO INTEGER,
+  OWIDOK SMALLINT)
 AS
   DECLARE VARIABLE V_GODZOD TIME;
   DECLARE VARIABLE V_GODZDO TIME;
@@ -176,8 +180,13 @@ AS
   DECLARE VARIABLE V_DNI_MIESIACA INTEGER;
   DECLARE VARIABLE V_DLUGOSC INTEGER;
   DECLARE VARIABLE V_JEST SMALLINT = 0;
+  DECLARE VARIABLE V_PIERWSZY_ZW DATE;
+  DECLARE VARIABLE V_OSTATNI_ZW DATE;
+  DECLARE VARIABLE V_PIERWSZY_TOL DATE;
+  DECLARE VARIABLE V_OSTATNI_TOL DATE;
 BEGIN
   OSTATUS = 1;
+  OWIDOK = 3;
   FOR SELECT Z_GODZINAOD, Z_GODZINADO,
              COALESCE(Z_DZIENOD, 0), COALESCE(Z_DZIENDO, 0),
              COALESCE(Z_TOL_ROZPOCZECIA, 0), COALESCE(Z_TOL_ZAKONCZENIA, 0)
@@ -198,15 +207,24 @@ BEGIN
     IF (ICHWILA IS NOT NULL) THEN
     BEGIN
       V_DLUGOSC = IIF(V_DZIENOD BETWEEN 32 AND 38, 8, 32);
+      V_PIERWSZY_ZW = CAST(ICHWILA AS DATE) - V_DLUGOSC;
+      V_OSTATNI_ZW = CAST(ICHWILA AS DATE);
+      V_PIERWSZY_TOL = CAST(ICHWILA AS DATE) - V_DLUGOSC - OTOLDO / 1440 - 1;
+      V_OSTATNI_TOL = CAST(ICHWILA AS DATE) + OTOLOD / 1440 + 1;
       IF (IZTOLERANCJA = 1) THEN
       BEGIN
-        V_PIERWSZY = MAXVALUE(V_PIERWSZY, CAST(ICHWILA AS DATE) - V_DLUGOSC - OTOLDO / 1440 - 1);
-        V_OSTATNI = MINVALUE(V_OSTATNI, CAST(ICHWILA AS DATE) + OTOLOD / 1440 + 1);
+        V_PIERWSZY = MAXVALUE(V_PIERWSZY, V_PIERWSZY_TOL);
+        V_OSTATNI = MINVALUE(V_OSTATNI, V_OSTATNI_TOL);
+      END
+      ELSE IF (IZTOLERANCJA = 2) THEN
+      BEGIN
+        V_PIERWSZY = MAXVALUE(V_PIERWSZY, MINVALUE(V_PIERWSZY_ZW, V_PIERWSZY_TOL));
+        V_OSTATNI = MINVALUE(V_OSTATNI, MAXVALUE(V_OSTATNI_ZW, V_OSTATNI_TOL));
       END
       ELSE
       BEGIN
-        V_PIERWSZY = MAXVALUE(V_PIERWSZY, CAST(ICHWILA AS DATE) - V_DLUGOSC);
-        V_OSTATNI = MINVALUE(V_OSTATNI, CAST(ICHWILA AS DATE));
+        V_PIERWSZY = MAXVALUE(V_PIERWSZY, V_PIERWSZY_ZW);
+        V_OSTATNI = MINVALUE(V_OSTATNI, V_OSTATNI_ZW);
       END
     END
 
@@ -236,6 +254,9 @@ BEGIN
           BEGIN
             ODATATOLOD = DATEADD(-OTOLOD MINUTE TO ODATAOD);
             ODATATOLDO = DATEADD(OTOLDO MINUTE TO ODATADO);
+            IF (ICHWILA IS NOT NULL) THEN
+              OWIDOK = IIF(V_DZIEN BETWEEN V_PIERWSZY_ZW AND V_OSTATNI_ZW, 1, 0)
+                       + IIF(V_DZIEN BETWEEN V_PIERWSZY_TOL AND V_OSTATNI_TOL, 2, 0);
             SUSPEND;
           END
         END
@@ -266,6 +287,9 @@ BEGIN
         BEGIN
           ODATATOLOD = DATEADD(-OTOLOD MINUTE TO ODATAOD);
           ODATATOLDO = DATEADD(OTOLDO MINUTE TO ODATADO);
+          IF (ICHWILA IS NOT NULL) THEN
+            OWIDOK = IIF(V_DZIEN BETWEEN V_PIERWSZY_ZW AND V_OSTATNI_ZW, 1, 0)
+                     + IIF(V_DZIEN BETWEEN V_PIERWSZY_TOL AND V_OSTATNI_TOL, 2, 0);
           SUSPEND;
         END
         V_DZIEN = V_DZIEN + 7;
@@ -282,6 +306,7 @@ BEGIN
     OSTATUS = 0;
     OTOLOD = 0;
     OTOLDO = 0;
+    OWIDOK = 3;
     SUSPEND;
   END
 END^
@@ -354,6 +379,126 @@ BEGIN
                                          :ICZASODCZYTU, 1)
               WHERE :ICZASODCZYTU BETWEEN ODATATOLOD AND ODATATOLDO)) THEN
     ORESULT = 1;
+  SUSPEND;
+END^
+
+/* ODCZYTWZAKRESIE and ODCZYTWZAKRESIE_TOLER of one moment together, from one
+   visit of the ranges: ORESULT, ODATAOD, ODATADO, OTOLOD and OTOLDO as
+   ODCZYTWZAKRESIE gives them, OTOLER as ODCZYTWZAKRESIE_TOLER. Each keeps
+   its own window and start days; where two occurrences holding the moment
+   begin at the same time, the choice between them is ODCZYTWZAKRESIE's.
+   OPOZNIEJSZY is 0 when no occurrence begins after the one holding the
+   moment and not after the moment (told only for one that began within
+   eight days): every moment from that occurrence's start up to this moment
+   then lies in the same occurrence. A later moment of the same day up to
+   OWAZNY_DO (and before OWAZNY_PRZED, when given) has the same occurrence
+   and lies in its widened range: no occurrence begins or ends between,
+   none leaves the windows; OWAZNY_DO is NULL when that is not told. */
+CREATE OR ALTER PROCEDURE ZAKRES_ODCZYTU (
+  ICZASODCZYTU TIMESTAMP,
+  IHARM INTEGER)
+RETURNS (
+  ORESULT INTEGER,
+  ODATAOD TIMESTAMP,
+  ODATADO TIMESTAMP,
+  OTOLOD INTEGER,
+  OTOLDO INTEGER,
+  OTOLER INTEGER,
+  OPOZNIEJSZY SMALLINT,
+  OWAZNY_DO TIMESTAMP,
+  OWAZNY_PRZED TIMESTAMP)
+AS
+  DECLARE VARIABLE V_NAJPOZNIEJSZY TIMESTAMP;
+  DECLARE VARIABLE V_ILE_NAJPOZNIEJSZYCH INTEGER = 0;
+  DECLARE VARIABLE V_WYBRANY_TOL_OD TIMESTAMP;
+  DECLARE VARIABLE V_WYBRANY_TOL_DO TIMESTAMP;
+  DECLARE VARIABLE V_WYBRANY_WIDOK SMALLINT;
+  DECLARE VARIABLE V_OKNO_OD TIMESTAMP;
+  DECLARE VARIABLE V_OKNO_DO TIMESTAMP;
+  DECLARE VARIABLE V_OD TIMESTAMP;
+  DECLARE VARIABLE V_DO TIMESTAMP;
+  DECLARE VARIABLE V_TOL_OD TIMESTAMP;
+  DECLARE VARIABLE V_TOL_DO TIMESTAMP;
+  DECLARE VARIABLE V_STATUS INTEGER;
+  DECLARE VARIABLE V_TOLOD INTEGER;
+  DECLARE VARIABLE V_TOLDO INTEGER;
+  DECLARE VARIABLE V_WIDOK SMALLINT;
+  DECLARE VARIABLE V_REMIS SMALLINT = 0;
+BEGIN
+  ORESULT = 0;
+  OTOLER = 0;
+  V_OKNO_OD = ICZASODCZYTU - 31.1;
+  V_OKNO_DO = ICZASODCZYTU + 31.1;
+  FOR SELECT ODATAOD, ODATADO, ODATATOLOD, ODATATOLDO, OSTATUS, OTOLOD, OTOLDO, OWIDOK
+      FROM GENERUJ_HZAKRESY_PRZY(:ICZASODCZYTU - 32, :ICZASODCZYTU + 32, :IHARM,
+                                 :ICZASODCZYTU, 2)
+      INTO :V_OD, :V_DO, :V_TOL_OD, :V_TOL_DO, :V_STATUS, :V_TOLOD, :V_TOLDO, :V_WIDOK
+  DO
+  BEGIN
+    IF (V_STATUS = 0) THEN
+    BEGIN
+      /* No ranges: valid at all times, over ODCZYTWZAKRESIE's window. */
+      ORESULT = 2;
+      ODATAOD = V_OKNO_OD;
+      ODATADO = V_OKNO_DO;
+      OTOLOD = 0;
+      OTOLDO = 0;
+      OTOLER = 1;
+      SUSPEND;
+      EXIT;
+    END
+    IF (BIN_AND(V_WIDOK, 2) = 2 AND ICZASODCZYTU BETWEEN V_TOL_OD AND V_TOL_DO) THEN
+      OTOLER = 1;
+    IF (V_OD <= ICZASODCZYTU) THEN
+    BEGIN
+      IF (V_NAJPOZNIEJSZY IS NULL OR V_OD > V_NAJPOZNIEJSZY) THEN
+      BEGIN
+        V_NAJPOZNIEJSZY = V_OD;
+        V_ILE_NAJPOZNIEJSZYCH = 1;
+      END
+      ELSE IF (V_OD = V_NAJPOZNIEJSZY) THEN
+        V_ILE_NAJPOZNIEJSZYCH = V_ILE_NAJPOZNIEJSZYCH + 1;
+    END
+    ELSE IF (OWAZNY_PRZED IS NULL OR V_OD < OWAZNY_PRZED) THEN
+      OWAZNY_PRZED = V_OD;
+    IF (BIN_AND(V_WIDOK, 1) = 1 AND ICZASODCZYTU BETWEEN V_OD AND V_DO
+        AND V_OD >= V_OKNO_OD AND V_DO <= V_OKNO_DO) THEN
+    BEGIN
+      IF (ORESULT = 0 OR V_OD > ODATAOD) THEN
+      BEGIN
+        ORESULT = 1;
+        ODATAOD = V_OD;
+        ODATADO = V_DO;
+        OTOLOD = V_TOLOD;
+        OTOLDO = V_TOLDO;
+        V_WYBRANY_TOL_OD = V_TOL_OD;
+        V_WYBRANY_TOL_DO = V_TOL_DO;
+        V_WYBRANY_WIDOK = V_WIDOK;
+        V_REMIS = 0;
+      END
+      ELSE IF (V_OD = ODATAOD) THEN
+        V_REMIS = 1;
+    END
+  END
+  IF (V_REMIS = 1) THEN
+    SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO
+    FROM ODCZYTWZAKRESIE(:ICZASODCZYTU, :IHARM)
+    INTO :ORESULT, :ODATAOD, :ODATADO, :OTOLOD, :OTOLDO;
+  /* Every range's start days of the last eight days are visited; an
+     occurrence beginning earlier is told by a look-up. */
+  OPOZNIEJSZY = IIF(V_NAJPOZNIEJSZY > ODATAOD
+                    OR CAST(ODATAOD AS DATE) < CAST(ICZASODCZYTU AS DATE) - 8, 1, 0);
+  /* The occurrence alone begins at its start (none other up to the moment)
+     and its widened range holds the moment; later moments keep it up to its
+     end, its widened end, its window's edge and the end of the day, within
+     0.9 of a day, so that every occurrence they could meet was visited. */
+  IF (ORESULT = 1 AND V_REMIS = 0 AND V_NAJPOZNIEJSZY = ODATAOD AND V_ILE_NAJPOZNIEJSZYCH = 1
+      AND BIN_AND(V_WYBRANY_WIDOK, 2) = 2
+      AND ICZASODCZYTU BETWEEN V_WYBRANY_TOL_OD AND V_WYBRANY_TOL_DO) THEN
+    OWAZNY_DO = MINVALUE(ODATADO, V_WYBRANY_TOL_DO, ICZASODCZYTU + 0.9, ODATAOD + 31.1,
+                         CAST(ICZASODCZYTU AS DATE) + TIME '23:59:59.9999');
+  ELSE
+    OWAZNY_PRZED = NULL;
   SUSPEND;
 END^
 
@@ -489,8 +634,15 @@ END^
    whether it was measured from the beginning of its range occurrence
    (OPIERWSZY 1). Without a previous round the period start ICZASPOROWNANIA
    is the comparison time. Only schedules above 16 with an interval are held
-   to the interval between rounds. */
-CREATE OR ALTER PROCEDURE PSPOZNIENIE (
+   to the interval between rounds. The range occurrence holding the start
+   comes as ODCZYTWZAKRESIE gives it (IZAKRES its ORESULT, IOD and ITOLOD),
+   for a caller that has it at hand; IPOZNIEJSZY 0 when no occurrence begins
+   after it up to the start (ZAKRES_ODCZYTU's OPOZNIEJSZY): an earlier moment
+   from IOD on then lies in the same occurrence without a look-up.
+   IWCZESNIEJ, when given, is the moment of an earlier reading of the point
+   in the group that the caller knows of: from IOD on and before the start,
+   it shows the round is not the occurrence's first without a look-up. */
+CREATE OR ALTER PROCEDURE PSPOZNIENIE_ZAKRESU (
   ICZASPOROWNANIA TIMESTAMP,
   ICZASODCZYTU TIMESTAMP,
   IHARM INTEGER,
@@ -499,7 +651,12 @@ CREATE OR ALTER PROCEDURE PSPOZNIENIE (
   IHARMTOLERANCJA INTEGER,
   IPUNKT INTEGER,
   IGRUPA INTEGER,
-  IKARTAID INTEGER)
+  IKARTAID INTEGER,
+  IZAKRES INTEGER,
+  IOD TIMESTAMP,
+  ITOLOD INTEGER,
+  IPOZNIEJSZY SMALLINT,
+  IWCZESNIEJ TIMESTAMP)
 RETURNS (
   ORESULT INTEGER,
   OPIERWSZY INTEGER)
@@ -507,9 +664,7 @@ AS
   DECLARE VARIABLE V_POROWNANIE TIMESTAMP;
   DECLARE VARIABLE V_ZAKRES INTEGER;
   DECLARE VARIABLE V_OD TIMESTAMP;
-  DECLARE VARIABLE V_DO TIMESTAMP;
   DECLARE VARIABLE V_TOLOD INTEGER;
-  DECLARE VARIABLE V_TOLDO INTEGER;
   DECLARE VARIABLE V_ZAKRES_POR INTEGER;
   DECLARE VARIABLE V_OD_POR TIMESTAMP;
   DECLARE VARIABLE V_MINUTY INTEGER;
@@ -523,9 +678,9 @@ BEGIN
   V_TOLERANCJA = COALESCE(IHARMTOLERANCJA, 0);
   V_INTERWAL = IIF(IHARMNR > 16 AND V_ODSTEP <> 0, 1, 0);
 
-  SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO
-  FROM ODCZYTWZAKRESIE(:ICZASODCZYTU, :IHARM)
-  INTO :V_ZAKRES, :V_OD, :V_DO, :V_TOLOD, :V_TOLDO;
+  V_ZAKRES = IZAKRES;
+  V_OD = IOD;
+  V_TOLOD = ITOLOD;
 
   /* The comparison time (the end of the previous round) is looked for only
      where it counts. */
@@ -547,7 +702,7 @@ BEGIN
   /* The first round of the range occurrence is late when it starts later
      than the range's start tolerance after the range start. */
   V_MINUTY = (ICZASODCZYTU - V_OD) * 1440;
-  IF (V_MINUTY > V_TOLOD) THEN
+  IF (V_MINUTY > V_TOLOD AND (IWCZESNIEJ >= V_OD AND IWCZESNIEJ < ICZASODCZYTU) IS NOT TRUE) THEN
   BEGIN
     IF (NOT EXISTS (SELECT 1 FROM ODCZYTY_PUNKTU(:IPUNKT, :IGRUPA, :V_OD, :ICZASODCZYTU)
                     WHERE CHWILA < :ICZASODCZYTU)) THEN
@@ -565,7 +720,12 @@ BEGIN
   INTO :V_POROWNANIE;
   V_POROWNANIE = COALESCE(V_POROWNANIE, ICZASPOROWNANIA);
   V_ZAKRES_POR = 0;
-  IF (V_POROWNANIE >= V_OD) THEN  -- earlier, it cannot lie in this occurrence
+  IF (V_POROWNANIE >= V_OD AND V_POROWNANIE <= ICZASODCZYTU AND IPOZNIEJSZY = 0) THEN
+  BEGIN
+    V_ZAKRES_POR = 1;
+    V_OD_POR = V_OD;
+  END
+  ELSE IF (V_POROWNANIE >= V_OD) THEN  -- earlier, it cannot lie in this occurrence
     SELECT ORESULT, ODATAOD FROM ODCZYTWZAKRESIE(:V_POROWNANIE, :IHARM)
     INTO :V_ZAKRES_POR, :V_OD_POR;
   IF (V_ZAKRES_POR = 1 AND V_OD_POR = V_OD) THEN
@@ -588,29 +748,59 @@ BEGIN
   SUSPEND;
 END^
 
-/* Minutes by which the last round of a range occurrence ended before the
-   range's end, beyond its end tolerance; 0 when another round of the point
-   starts later in the occurrence, or outside the ranges. */
-CREATE OR ALTER PROCEDURE PZAKONCZENIE (
+/* Lateness of a round start (see PSPOZNIENIE_ZAKRESU), the range occurrence
+   holding it looked up here. */
+CREATE OR ALTER PROCEDURE PSPOZNIENIE (
+  ICZASPOROWNANIA TIMESTAMP,
   ICZASODCZYTU TIMESTAMP,
   IHARM INTEGER,
+  IHARMNR INTEGER,
+  IHARMCZASPOMIEDZY INTEGER,
+  IHARMTOLERANCJA INTEGER,
   IPUNKT INTEGER,
-  IGRUPA INTEGER)
+  IGRUPA INTEGER,
+  IKARTAID INTEGER)
 RETURNS (
-  ORESULT INTEGER)
+  ORESULT INTEGER,
+  OPIERWSZY INTEGER)
 AS
   DECLARE VARIABLE V_ZAKRES INTEGER;
   DECLARE VARIABLE V_OD TIMESTAMP;
-  DECLARE VARIABLE V_DO TIMESTAMP;
   DECLARE VARIABLE V_TOLOD INTEGER;
+BEGIN
+  SELECT ORESULT, ODATAOD, OTOLOD FROM ODCZYTWZAKRESIE(:ICZASODCZYTU, :IHARM)
+  INTO :V_ZAKRES, :V_OD, :V_TOLOD;
+  SELECT ORESULT, OPIERWSZY
+  FROM PSPOZNIENIE_ZAKRESU(:ICZASPOROWNANIA, :ICZASODCZYTU, :IHARM, :IHARMNR,
+                           :IHARMCZASPOMIEDZY, :IHARMTOLERANCJA, :IPUNKT, :IGRUPA, :IKARTAID,
+                           :V_ZAKRES, :V_OD, :V_TOLOD, NULL, NULL)
+  INTO :ORESULT, :OPIERWSZY;
+  SUSPEND;
+END^
+
+/* Minutes by which the last round of a range occurrence ended before the
+   range's end, beyond its end tolerance; 0 when another round of the point
+   starts later in the occurrence, or outside the ranges. The occurrence
+   holding the end comes as ODCZYTWZAKRESIE gives it (IZAKRES its ORESULT,
+   IDO and ITOLDO). */
+CREATE OR ALTER PROCEDURE PZAKONCZENIE_ZAKRESU (
+  ICZASODCZYTU TIMESTAMP,
+  IPUNKT INTEGER,
+  IGRUPA INTEGER,
+  IZAKRES INTEGER,
+  IDO TIMESTAMP,
+  ITOLDO INTEGER)
+RETURNS (
+  ORESULT INTEGER)
+AS
+  DECLARE VARIABLE V_DO TIMESTAMP;
   DECLARE VARIABLE V_TOLDO INTEGER;
   DECLARE VARIABLE V_MINUTY INTEGER;
 BEGIN
   ORESULT = 0;
-  SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO
-  FROM ODCZYTWZAKRESIE(:ICZASODCZYTU, :IHARM)
-  INTO :V_ZAKRES, :V_OD, :V_DO, :V_TOLOD, :V_TOLDO;
-  IF (V_ZAKRES = 1) THEN
+  V_DO = IDO;
+  V_TOLDO = ITOLDO;
+  IF (IZAKRES = 1) THEN
   BEGIN
     IF (NOT EXISTS (SELECT 1 FROM ODCZYTY_PUNKTU(:IPUNKT, :IGRUPA, :ICZASODCZYTU, :V_DO, 0)))
     THEN
@@ -621,6 +811,64 @@ BEGIN
     END
   END
   SUSPEND;
+END^
+
+/* The end of a round's last range occurrence (see PZAKONCZENIE_ZAKRESU),
+   the occurrence holding it looked up here. */
+CREATE OR ALTER PROCEDURE PZAKONCZENIE (
+  ICZASODCZYTU TIMESTAMP,
+  IHARM INTEGER,
+  IPUNKT INTEGER,
+  IGRUPA INTEGER)
+RETURNS (
+  ORESULT INTEGER)
+AS
+  DECLARE VARIABLE V_ZAKRES INTEGER;
+  DECLARE VARIABLE V_DO TIMESTAMP;
+  DECLARE VARIABLE V_TOLDO INTEGER;
+BEGIN
+  SELECT ORESULT, ODATADO, OTOLDO FROM ODCZYTWZAKRESIE(:ICZASODCZYTU, :IHARM)
+  INTO :V_ZAKRES, :V_DO, :V_TOLDO;
+  SELECT ORESULT FROM PZAKONCZENIE_ZAKRESU(:ICZASODCZYTU, :IPUNKT, :IGRUPA, :V_ZAKRES, :V_DO, :V_TOLDO)
+  INTO :ORESULT;
+  SUSPEND;
+END^
+
+/* Readings inside a round (ids between ID_MIN and ID_MAX) of points its
+   schedule does not name: points from code 32 and the system events a guard
+   can cause on the way, "XI" for the group's incident points, "X" for the
+   others. The statuses are cast to VARCHAR: two text literals make a CHAR of
+   the longer one's length, which would pad "X" to "X ". */
+CREATE OR ALTER PROCEDURE ODCZYTY_OBCE_OBCHODU (
+  HARMON_ID INTEGER,
+  CZYTNIK_NR INTEGER,
+  GRUPA_ID INTEGER,
+  ID_MIN INTEGER,
+  ID_MAX INTEGER)
+RETURNS (
+  PUNKT INTEGER,
+  NAZWA_PUNKTU VARCHAR(130),
+  DATA_ZDARZENIA DATE,
+  CZAS_ZDARZENIA TIME,
+  WIELOKROTNY INTEGER,
+  STATUS VARCHAR(2))
+AS
+BEGIN
+  FOR SELECT K.K_KODKARTY, K.K_NAZWA, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.K_WSKAZNIK,
+             IIF(K.K_KODKARTY >= 32
+                 AND EXISTS (SELECT 1 FROM INFO I
+                             WHERE I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
+                               AND I.I_GRUPA = :GRUPA_ID AND TRIM(I.I_INCYDENT) = 'T'),
+                 CAST('XI' AS VARCHAR(2)), CAST('X' AS VARCHAR(2)))
+      FROM KARTA K
+      WHERE K.K_CZYTNIK = :CZYTNIK_NR AND K.KARTA_ID > :ID_MIN AND K.KARTA_ID < :ID_MAX
+        AND (K.K_KODKARTY + 0 >= 32 OR K.K_KODKARTY + 0 IN (3, 6, 7, 9, 10, 15, 16, 17, 18))
+        AND NOT EXISTS (SELECT 1 FROM HARMONOGRAM_E E
+                        WHERE E.HE_NAGLOWEKID = :HARMON_ID AND E.HE_NRPUNKTU = K.K_KODKARTY)
+      ORDER BY K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
+      INTO :PUNKT, :NAZWA_PUNKTU, :DATA_ZDARZENIA, :CZAS_ZDARZENIA, :WIELOKROTNY, :STATUS
+  DO
+    SUSPEND;
 END^
 
 /* One round of device CZYTNIK_NR (readings with KARTA_ID strictly between
@@ -809,23 +1057,10 @@ BEGIN
   STATUS = 'zakonczenie';
   SUSPEND;
 
-  /* Readings inside the round of points the schedule does not name: points
-     from code 32 and the system events a guard can cause on the way. The
-     statuses are cast to VARCHAR: two text literals make a CHAR of the
-     longer one's length, which would pad "X" to "X ". */
+  /* Readings inside the round of points the schedule does not name. */
   SPOZNIENIE = 0;
-  FOR SELECT K.K_KODKARTY, K.K_NAZWA, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.K_WSKAZNIK,
-             IIF(K.K_KODKARTY >= 32
-                 AND EXISTS (SELECT 1 FROM INFO I
-                             WHERE I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
-                               AND I.I_GRUPA = :GRUPA_ID AND TRIM(I.I_INCYDENT) = 'T'),
-                 CAST('XI' AS VARCHAR(2)), CAST('X' AS VARCHAR(2)))
-      FROM KARTA K
-      WHERE K.K_CZYTNIK = :CZYTNIK_NR AND K.KARTA_ID > :ID_MIN AND K.KARTA_ID < :ID_MAX
-        AND (K.K_KODKARTY + 0 >= 32 OR K.K_KODKARTY + 0 IN (3, 6, 7, 9, 10, 15, 16, 17, 18))
-        AND NOT EXISTS (SELECT 1 FROM HARMONOGRAM_E E
-                        WHERE E.HE_NAGLOWEKID = :HARMON_ID AND E.HE_NRPUNKTU = K.K_KODKARTY)
-      ORDER BY K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
+  FOR SELECT PUNKT, NAZWA_PUNKTU, DATA_ZDARZENIA, CZAS_ZDARZENIA, WIELOKROTNY, STATUS
+      FROM ODCZYTY_OBCE_OBCHODU(:HARMON_ID, :CZYTNIK_NR, :GRUPA_ID, :ID_MIN, :ID_MAX)
       INTO :PUNKT, :NAZWA_PUNKTU, :DATA_ZDARZENIA, :CZAS_ZDARZENIA, :WIELOKROTNY, :STATUS
   DO
     SUSPEND;
@@ -881,6 +1116,403 @@ BEGIN
         :DATA_ZDARZENIA, :CZAS_ZDARZENIA, :KOLEJNOSC, :WIELOKROTNY);
     SUSPEND;
   END
+END^
+
+/* The codes of the incident points described in group IGRUPA, as
+   "|code|code|", for a check that tells incident readings apart without a
+   look-up per reading; NULL when there are too many for the text. */
+CREATE OR ALTER PROCEDURE INCYDENTY_GRUPY (
+  IGRUPA INTEGER)
+RETURNS (
+  OKODY VARCHAR(8000))
+AS
+  DECLARE VARIABLE V_KOD INTEGER;
+BEGIN
+  OKODY = '|';
+  FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
+      WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :IGRUPA AND I.I_INCYDENT = 'T'
+        AND I.I_KODKARTY IS NOT NULL
+      INTO :V_KOD
+  DO
+  BEGIN
+    IF (CHAR_LENGTH(OKODY) > 7980) THEN
+    BEGIN
+      OKODY = NULL;
+      SUSPEND;
+      EXIT;
+    END
+    OKODY = OKODY || V_KOD || '|';
+  END
+  SUSPEND;
+END^
+
+/* Schedule IHARM in group IGRUPA held as fixed-width texts, built once per
+   schedule and check so that comparing a round needs no query of the
+   schedule. The elements are those PUNKTY_OBCHODU_WIERSZE compares (not
+   completion rows, points described in the group), in order:
+     OPUNKTY    each distinct point once, "|", the code in 11 places and
+                "T" when its readings number positions (a code above 20,
+                not an incident point), else "N"; its place there (from 0)
+                is the point's slot;
+     OSTAN      per slot the count of the point's readings so far (6) and
+                the indicator its last reading gives the element rows (11),
+                as a round starts;
+     OKLUCZE    per element "|", the code (11) and which of the point's
+                elements it is (6): the element a reading arrives for;
+     OELEMENTY  per element the code, the planned minutes, the tolerance
+                (11 each) and the slot (6);
+     OWSZYSTKIE every point the schedule names, completion rows and points
+                not described included, as "|code|code|".
+   OLICZBA is the element count, -1 when the schedule is too long for the
+   texts. OPLAN_KONCA and OTOL_KONCA are the first completion row's minutes
+   and tolerance (0 without one). */
+CREATE OR ALTER PROCEDURE ELEMENTY_HARMONOGRAMU (
+  IHARM INTEGER,
+  IGRUPA INTEGER)
+RETURNS (
+  OLICZBA INTEGER,
+  OPUNKTY VARCHAR(8000),
+  OSTAN VARCHAR(12000),
+  OKLUCZE VARCHAR(12000),
+  OELEMENTY VARCHAR(24000),
+  OWSZYSTKIE VARCHAR(8000),
+  OPLAN_KONCA INTEGER,
+  OTOL_KONCA INTEGER)
+AS
+  DECLARE VARIABLE V_KOD INTEGER;
+  DECLARE VARIABLE V_PLAN INTEGER;
+  DECLARE VARIABLE V_TOL INTEGER;
+  DECLARE VARIABLE V_KTORY INTEGER;
+  DECLARE VARIABLE V_SLOT INTEGER;
+  DECLARE VARIABLE V_WSZYSTKICH INTEGER;
+BEGIN
+  OLICZBA = -1;
+  OPUNKTY = '';
+  OSTAN = '';
+  OKLUCZE = '';
+  OELEMENTY = '';
+  OWSZYSTKIE = '|';
+  SELECT COUNT(*) FROM HARMONOGRAM_E WHERE HE_NAGLOWEKID = :IHARM INTO :V_WSZYSTKICH;
+  IF (V_WSZYSTKICH > 500) THEN
+  BEGIN
+    SUSPEND;
+    EXIT;
+  END
+
+  OLICZBA = 0;
+  FOR SELECT E.HE_NRPUNKTU, COALESCE(E.HE_CZASPOMIEDZY, 0), COALESCE(E.HE_TOLERANCJA, 0),
+             ROW_NUMBER() OVER (PARTITION BY E.HE_NRPUNKTU
+                                ORDER BY E.HE_KOLEJNOSC, E.HARMONOGRAM_E_ID)
+      FROM HARMONOGRAM_E E
+      WHERE E.HE_NAGLOWEKID = :IHARM AND E.HE_KONCZACY = 0
+        AND EXISTS (SELECT 1 FROM INFO I
+                    WHERE I.I_KODKARTY = E.HE_NRPUNKTU AND I.I_WERSJA = 1
+                      AND I.I_GRUPA = :IGRUPA)
+      ORDER BY E.HE_KOLEJNOSC, E.HARMONOGRAM_E_ID
+      INTO :V_KOD, :V_PLAN, :V_TOL, :V_KTORY
+  DO
+  BEGIN
+    V_SLOT = POSITION('|' || LPAD(V_KOD, 11) IN OPUNKTY);
+    IF (V_SLOT = 0) THEN
+    BEGIN
+      V_SLOT = CHAR_LENGTH(OPUNKTY) / 13;
+      OPUNKTY = OPUNKTY || '|' || LPAD(V_KOD, 11)
+                || IIF(V_KOD > 20 AND NOT EXISTS (SELECT 1 FROM INFO I
+                                                  WHERE I.I_KODKARTY = :V_KOD AND I.I_WERSJA = 1
+                                                    AND I.I_GRUPA = :IGRUPA
+                                                    AND I.I_INCYDENT = 'T'), 'T', 'N');
+      OSTAN = OSTAN || LPAD(0, 6) || LPAD(0, 11);
+    END
+    ELSE
+      V_SLOT = (V_SLOT - 1) / 13;
+    OKLUCZE = OKLUCZE || '|' || LPAD(V_KOD, 11) || LPAD(V_KTORY, 6);
+    OELEMENTY = OELEMENTY || LPAD(V_KOD, 11) || LPAD(V_PLAN, 11) || LPAD(V_TOL, 11)
+                || LPAD(V_SLOT, 6);
+    OLICZBA = OLICZBA + 1;
+  END
+
+  FOR SELECT DISTINCT HE_NRPUNKTU FROM HARMONOGRAM_E
+      WHERE HE_NAGLOWEKID = :IHARM AND HE_NRPUNKTU IS NOT NULL
+      INTO :V_KOD
+  DO
+    OWSZYSTKIE = OWSZYSTKIE || V_KOD || '|';
+
+  OPLAN_KONCA = 0;
+  OTOL_KONCA = 0;
+  SELECT FIRST 1 COALESCE(HE_CZASPOMIEDZY, 0), COALESCE(HE_TOLERANCJA, 0)
+  FROM HARMONOGRAM_E
+  WHERE HE_NAGLOWEKID = :IHARM AND HE_KONCZACY = 1
+  ORDER BY HE_KOLEJNOSC, HARMONOGRAM_E_ID
+  INTO :OPLAN_KONCA, :OTOL_KONCA;
+  SUSPEND;
+END^
+
+/* PUNKTY_OBCHODU_WIERSZE for a schedule held as ELEMENTY_HARMONOGRAMU gives
+   it (INUMER its number, IINCYDENTY as INCYDENTY_GRUPY gives it): the same
+   rows in the same order. Most rounds reach the schedule's elements in their
+   order, some left out: such a round is compared in one walk over its
+   readings in time order. Each reading of a schedule point counts up its
+   point's readings and, when that count is the place of an element of the
+   point, is that element's arrival; readings of points from code 21 other
+   than incidents number the positions. Elements passed over before an
+   arrival are missed, unless one of them arrives later: a round reaching
+   an element after a later one, a schedule too long for the texts and a
+   group with too many incident points go through PUNKTY_OBCHODU_WIERSZE. */
+CREATE OR ALTER PROCEDURE PUNKTY_OBCHODU_PRZEBIEG (
+  HARMON_ID INTEGER,
+  CZYTNIK_NR INTEGER,
+  POCZ_DATA DATE,
+  POCZ_GODZ TIME,
+  KONIEC_DATA DATE,
+  KONIEC_GODZ TIME,
+  TOLERANCJA INTEGER,
+  GRUPA_ID INTEGER,
+  ID_MIN INTEGER,
+  ID_MAX INTEGER,
+  INUMER INTEGER,
+  ILICZBA INTEGER,
+  IPUNKTY VARCHAR(8000),
+  ISTAN VARCHAR(12000),
+  IKLUCZE VARCHAR(12000),
+  IELEMENTY VARCHAR(24000),
+  IWSZYSTKIE VARCHAR(8000),
+  IPLAN_KONCA INTEGER,
+  ITOL_KONCA INTEGER,
+  IINCYDENTY VARCHAR(8000))
+RETURNS (
+  PUNKT INTEGER,
+  NAZWA_PUNKTU VARCHAR(130),
+  STATUS VARCHAR(30),
+  SPOZNIENIE INTEGER,
+  DATA_ZDARZENIA DATE,
+  CZAS_ZDARZENIA TIME,
+  KOLEJNOSC INTEGER,
+  WIELOKROTNY INTEGER)
+AS
+  DECLARE VARIABLE V_STAN VARCHAR(12000);
+  DECLARE VARIABLE V_WIERSZE VARCHAR(24000) = '';
+  DECLARE VARIABLE V_KOD INTEGER;
+  DECLARE VARIABLE V_WSK INTEGER;
+  DECLARE VARIABLE V_DATA DATE;
+  DECLARE VARIABLE V_CZAS TIME;
+  DECLARE VARIABLE V_MIEJSCE INTEGER;
+  DECLARE VARIABLE V_SLOT INTEGER;
+  DECLARE VARIABLE V_ILE INTEGER;
+  DECLARE VARIABLE V_ELEMENT INTEGER;
+  DECLARE VARIABLE V_NASTEPNY INTEGER = 0;
+  DECLARE VARIABLE V_W_KOLEJNOSCI SMALLINT = 1;
+  DECLARE VARIABLE V_POZ INTEGER = 0;
+  DECLARE VARIABLE V_OBCE SMALLINT = 0;
+  DECLARE VARIABLE V_STATUS VARCHAR(3);
+  DECLARE VARIABLE V_SPOZN INTEGER;
+  DECLARE VARIABLE V_OSTATNIE TIMESTAMP;
+  DECLARE VARIABLE V_OST_DATA DATE;
+  DECLARE VARIABLE V_OST_CZAS TIME;
+  DECLARE VARIABLE V_OST_ELEMENT INTEGER = -1;
+  DECLARE VARIABLE V_CHWILA TIMESTAMP;
+  DECLARE VARIABLE V_PLAN INTEGER;
+  DECLARE VARIABLE V_TOL INTEGER;
+  DECLARE VARIABLE V_MINUTY INTEGER;
+  DECLARE VARIABLE V_NAZWA_KOD INTEGER;
+  DECLARE VARIABLE V_I INTEGER;
+BEGIN
+  IF (ILICZBA < 0 OR IINCYDENTY IS NULL) THEN
+  BEGIN
+    FOR SELECT PUNKT, NAZWA_PUNKTU, STATUS, SPOZNIENIE, DATA_ZDARZENIA, CZAS_ZDARZENIA,
+               KOLEJNOSC, WIELOKROTNY
+        FROM PUNKTY_OBCHODU_WIERSZE(:HARMON_ID, :CZYTNIK_NR, :POCZ_DATA, :POCZ_GODZ,
+                                    :KONIEC_DATA, :KONIEC_GODZ, :TOLERANCJA, :GRUPA_ID,
+                                    :ID_MIN, :ID_MAX)
+        INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :SPOZNIENIE, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
+             :KOLEJNOSC, :WIELOKROTNY
+    DO
+      SUSPEND;
+    EXIT;
+  END
+
+  /* The rows of elements that are not reached well, in element order, each
+     the element (6), its status (3), lateness (11), date (10) and time (13);
+     the lateness, date and time blank for none. */
+  V_STAN = ISTAN;
+  V_OSTATNIE = POCZ_DATA + POCZ_GODZ;
+  FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
+      FROM KARTA K
+      WHERE K.K_CZYTNIK = :CZYTNIK_NR AND K.KARTA_ID > :ID_MIN AND K.KARTA_ID < :ID_MAX
+      ORDER BY K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
+      INTO :V_KOD, :V_WSK, :V_DATA, :V_CZAS
+  DO
+  BEGIN
+    V_MIEJSCE = POSITION('|' || LPAD(V_KOD, 11) IN IPUNKTY);
+    IF (COALESCE(V_MIEJSCE, 0) = 0) THEN
+    BEGIN
+      /* Not a point of the schedule's elements. */
+      IF (V_KOD > 20 AND POSITION('|' || V_KOD || '|' IN IINCYDENTY) = 0) THEN
+        V_POZ = V_POZ + 1;
+      IF (V_OBCE = 0 AND (V_KOD >= 32 OR V_KOD IN (3, 6, 7, 9, 10, 15, 16, 17, 18))
+          AND POSITION('|' || V_KOD || '|' IN IWSZYSTKIE) = 0) THEN
+        V_OBCE = 1;
+    END
+    ELSE
+    BEGIN
+      IF (SUBSTRING(IPUNKTY FROM V_MIEJSCE + 12 FOR 1) = 'T') THEN
+        V_POZ = V_POZ + 1;
+      V_SLOT = (V_MIEJSCE - 1) / 13;
+      V_ILE = CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 1 FOR 6) AS INTEGER) + 1;
+      V_STAN = OVERLAY(V_STAN PLACING LPAD(V_ILE, 6) || LPAD(MAXVALUE(COALESCE(V_WSK, 0), 0), 11)
+                       FROM V_SLOT * 17 + 1 FOR 17);
+      V_MIEJSCE = POSITION('|' || LPAD(V_KOD, 11) || LPAD(V_ILE, 6) IN IKLUCZE);
+      IF (V_MIEJSCE > 0) THEN
+      BEGIN
+        V_ELEMENT = (V_MIEJSCE - 1) / 18;
+        IF (V_ELEMENT < V_NASTEPNY) THEN
+        BEGIN
+          V_W_KOLEJNOSCI = 0;
+          LEAVE;
+        END
+        /* The elements passed over are missed: their rows keep the latest
+           arrival before them. */
+        WHILE (V_NASTEPNY < V_ELEMENT) DO
+        BEGIN
+          V_WIERSZE = V_WIERSZE || LPAD(V_NASTEPNY, 6) || 'P  ' || RPAD('', 11)
+                      || RPAD(COALESCE(CAST(V_OST_DATA AS VARCHAR(10)), ''), 10)
+                      || RPAD(COALESCE(CAST(V_OST_CZAS AS VARCHAR(13)), ''), 13);
+          V_NASTEPNY = V_NASTEPNY + 1;
+        END
+
+        V_PLAN = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 12 FOR 11) AS INTEGER);
+        V_TOL = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 23 FOR 11) AS INTEGER);
+        IF (INUMER <= 16) THEN
+          V_TOL = COALESCE(TOLERANCJA, 0);
+        V_STATUS = 'O';
+        V_CHWILA = V_DATA + V_CZAS;
+        V_MINUTY = (V_CHWILA - V_OSTATNIE) * 1440;
+        V_OSTATNIE = V_CHWILA;
+        IF (V_PLAN > 0) THEN
+        BEGIN
+          V_SPOZN = V_MINUTY - V_PLAN;
+          IF (V_SPOZN > 0) THEN
+          BEGIN
+            IF (V_SPOZN > V_TOL) THEN
+              V_STATUS = V_STATUS || 'W';
+          END
+          ELSE
+          BEGIN
+            V_SPOZN = V_PLAN - V_MINUTY;
+            IF (V_SPOZN > V_TOL) THEN
+              V_STATUS = V_STATUS || 'S';
+          END
+        END
+        ELSE
+          V_SPOZN = 0;
+        IF (V_POZ <> V_ELEMENT + 1) THEN
+          V_STATUS = V_STATUS || 'Z';
+        IF (V_STATUS <> 'O') THEN
+          V_WIERSZE = V_WIERSZE || LPAD(V_ELEMENT, 6) || RPAD(V_STATUS, 3)
+                      || COALESCE(LPAD(V_SPOZN, 11), RPAD('', 11))
+                      || RPAD(COALESCE(CAST(V_DATA AS VARCHAR(10)), ''), 10)
+                      || RPAD(COALESCE(CAST(V_CZAS AS VARCHAR(13)), ''), 13);
+        V_OST_DATA = V_DATA;
+        V_OST_CZAS = V_CZAS;
+        V_OST_ELEMENT = V_ELEMENT;
+        V_NASTEPNY = V_ELEMENT + 1;
+      END
+    END
+  END
+
+  IF (V_W_KOLEJNOSCI = 0) THEN
+  BEGIN
+    /* An element reached after a later one. */
+    FOR SELECT PUNKT, NAZWA_PUNKTU, STATUS, SPOZNIENIE, DATA_ZDARZENIA, CZAS_ZDARZENIA,
+               KOLEJNOSC, WIELOKROTNY
+        FROM PUNKTY_OBCHODU_WIERSZE(:HARMON_ID, :CZYTNIK_NR, :POCZ_DATA, :POCZ_GODZ,
+                                    :KONIEC_DATA, :KONIEC_GODZ, :TOLERANCJA, :GRUPA_ID,
+                                    :ID_MIN, :ID_MAX)
+        INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :SPOZNIENIE, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
+             :KOLEJNOSC, :WIELOKROTNY
+    DO
+      SUSPEND;
+    EXIT;
+  END
+  WHILE (V_NASTEPNY < ILICZBA) DO
+  BEGIN
+    V_WIERSZE = V_WIERSZE || LPAD(V_NASTEPNY, 6) || 'P  ' || RPAD('', 11)
+                || RPAD(COALESCE(CAST(V_OST_DATA AS VARCHAR(10)), ''), 10)
+                || RPAD(COALESCE(CAST(V_OST_CZAS AS VARCHAR(13)), ''), 13);
+    V_NASTEPNY = V_NASTEPNY + 1;
+  END
+
+  /* The element rows; a reached element's multiple flag is the indicator of
+     its point's last reading in the round. */
+  V_I = 0;
+  WHILE (V_I < CHAR_LENGTH(V_WIERSZE)) DO
+  BEGIN
+    V_ELEMENT = CAST(SUBSTRING(V_WIERSZE FROM V_I + 1 FOR 6) AS INTEGER);
+    STATUS = TRIM(SUBSTRING(V_WIERSZE FROM V_I + 7 FOR 3));
+    SPOZNIENIE = CAST(NULLIF(TRIM(SUBSTRING(V_WIERSZE FROM V_I + 10 FOR 11)), '') AS INTEGER);
+    DATA_ZDARZENIA = CAST(NULLIF(TRIM(SUBSTRING(V_WIERSZE FROM V_I + 21 FOR 10)), '') AS DATE);
+    CZAS_ZDARZENIA = CAST(NULLIF(TRIM(SUBSTRING(V_WIERSZE FROM V_I + 31 FOR 13)), '') AS TIME);
+    V_I = V_I + 43;
+    PUNKT = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 1 FOR 11) AS INTEGER);
+    IF (STATUS = 'P') THEN
+    BEGIN
+      SPOZNIENIE = 0;
+      WIELOKROTNY = 1;
+    END
+    ELSE
+    BEGIN
+      V_SLOT = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 34 FOR 6) AS INTEGER);
+      WIELOKROTNY = CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER);
+    END
+    KOLEJNOSC = V_ELEMENT + 2;
+    NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
+                    WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID);
+    V_NAZWA_KOD = PUNKT;
+    SUSPEND;
+  END
+
+  /* The completion row, with what the last element leaves in the row as
+     PUNKTY_OBCHODU_WIERSZE gives it. */
+  KOLEJNOSC = ILICZBA + 1;
+  DATA_ZDARZENIA = V_OST_DATA;
+  CZAS_ZDARZENIA = V_OST_CZAS;
+  IF (ILICZBA > 0) THEN
+  BEGIN
+    PUNKT = CAST(SUBSTRING(IELEMENTY FROM (ILICZBA - 1) * 39 + 1 FOR 11) AS INTEGER);
+    IF (V_OST_ELEMENT = ILICZBA - 1) THEN
+    BEGIN
+      V_SLOT = CAST(SUBSTRING(IELEMENTY FROM (ILICZBA - 1) * 39 + 34 FOR 6) AS INTEGER);
+      WIELOKROTNY = CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER);
+    END
+    ELSE
+      WIELOKROTNY = 1;
+    IF (PUNKT IS DISTINCT FROM V_NAZWA_KOD) THEN
+      NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
+                      WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID);
+  END
+  V_PLAN = IPLAN_KONCA;
+  V_TOL = ITOL_KONCA;
+  IF (INUMER <= 16) THEN
+    V_TOL = COALESCE(TOLERANCJA, 0);
+  SPOZNIENIE = 0;
+  IF (V_PLAN > 0) THEN
+  BEGIN
+    V_MINUTY = (KONIEC_DATA + KONIEC_GODZ - V_OSTATNIE) * 1440;
+    IF (ABS(V_MINUTY - V_PLAN) > V_TOL) THEN
+      SPOZNIENIE = V_MINUTY - V_PLAN;
+  END
+  STATUS = 'zakonczenie';
+  SUSPEND;
+
+  /* Readings the schedule does not name, as PUNKTY_OBCHODU_WIERSZE gives
+     them; looked for only when the walk met one. */
+  IF (V_OBCE = 0) THEN
+    EXIT;
+  SPOZNIENIE = 0;
+  FOR SELECT PUNKT, NAZWA_PUNKTU, DATA_ZDARZENIA, CZAS_ZDARZENIA, WIELOKROTNY, STATUS
+      FROM ODCZYTY_OBCE_OBCHODU(:HARMON_ID, :CZYTNIK_NR, :GRUPA_ID, :ID_MIN, :ID_MAX)
+      INTO :PUNKT, :NAZWA_PUNKTU, :DATA_ZDARZENIA, :CZAS_ZDARZENIA, :WIELOKROTNY, :STATUS
+  DO
+    SUSPEND;
 END^
 
 /* The patrol check of one device over a period: per round in time order
@@ -946,10 +1578,37 @@ AS
   DECLARE VARIABLE V_S_H_TOL INTEGER;
   DECLARE VARIABLE V_S_SPOZN INTEGER;
   DECLARE VARIABLE V_S_PIERWSZY INTEGER;
+  DECLARE VARIABLE V_S_TOLER INTEGER;
+  /* the range occurrence holding a start or an end (ZAKRES_ODCZYTU) */
+  DECLARE VARIABLE V_Z_WYNIK INTEGER;
+  DECLARE VARIABLE V_Z_OD TIMESTAMP;
+  DECLARE VARIABLE V_Z_DO TIMESTAMP;
+  DECLARE VARIABLE V_Z_TOLOD INTEGER;
+  DECLARE VARIABLE V_Z_TOLDO INTEGER;
+  DECLARE VARIABLE V_Z_TOLER INTEGER;
+  DECLARE VARIABLE V_Z_POZNIEJSZY SMALLINT;
+  DECLARE VARIABLE V_Z_WAZNY_DO TIMESTAMP;
+  DECLARE VARIABLE V_Z_WAZNY_PRZED TIMESTAMP;
+  DECLARE VARIABLE V_Z_CHWILA TIMESTAMP;
+  /* the device's latest readings of two round points */
+  DECLARE VARIABLE V_A_KOD INTEGER;
+  DECLARE VARIABLE V_A_CHWILA TIMESTAMP;
+  DECLARE VARIABLE V_B_KOD INTEGER;
+  DECLARE VARIABLE V_B_CHWILA TIMESTAMP;
+  DECLARE VARIABLE V_Z_H_ID INTEGER;
+  DECLARE VARIABLE V_K_WYNIK INTEGER;
+  DECLARE VARIABLE V_K_OD TIMESTAMP;
+  DECLARE VARIABLE V_K_DO TIMESTAMP;
+  DECLARE VARIABLE V_K_TOLOD INTEGER;
+  DECLARE VARIABLE V_K_TOLDO INTEGER;
+  DECLARE VARIABLE V_K_TOLER INTEGER;
+  DECLARE VARIABLE V_S_Z_DO TIMESTAMP;
+  DECLARE VARIABLE V_S_Z_TOLDO INTEGER;
+  DECLARE VARIABLE V_S_WAZNY_DO TIMESTAMP;
+  DECLARE VARIABLE V_S_WAZNY_PRZED TIMESTAMP;
   /* checking a round */
   DECLARE VARIABLE V_TOL INTEGER;
   DECLARE VARIABLE V_BLEDY INTEGER;
-  DECLARE VARIABLE V_W_ZAKRESIE INTEGER;
   DECLARE VARIABLE V_KONIEC_SPOZN INTEGER;
   DECLARE VARIABLE V_WCZESNIEJ INTEGER;
   DECLARE VARIABLE V_GRANICZNY_STARTU SMALLINT;
@@ -971,6 +1630,36 @@ AS
   DECLARE VARIABLE V_O_S_ID INTEGER;
   DECLARE VARIABLE V_O_K_ID INTEGER;
   DECLARE VARIABLE V_WIERSZE INTEGER;
+  /* the schedule of the open round, as ELEMENTY_HARMONOGRAMU holds it */
+  DECLARE VARIABLE V_E_H_ID INTEGER;
+  DECLARE VARIABLE V_E_LICZBA INTEGER;
+  DECLARE VARIABLE V_E_PUNKTY VARCHAR(8000);
+  DECLARE VARIABLE V_E_STAN VARCHAR(12000);
+  DECLARE VARIABLE V_E_KLUCZE VARCHAR(12000);
+  DECLARE VARIABLE V_E_ELEMENTY VARCHAR(24000);
+  DECLARE VARIABLE V_E_WSZYSTKIE VARCHAR(8000);
+  DECLARE VARIABLE V_E_PLAN_KONCA INTEGER;
+  DECLARE VARIABLE V_E_TOL_KONCA INTEGER;
+  /* the schedule held before it, and room for a swap */
+  DECLARE VARIABLE V_F_H_ID INTEGER;
+  DECLARE VARIABLE V_F_LICZBA INTEGER;
+  DECLARE VARIABLE V_F_PUNKTY VARCHAR(8000);
+  DECLARE VARIABLE V_F_STAN VARCHAR(12000);
+  DECLARE VARIABLE V_F_KLUCZE VARCHAR(12000);
+  DECLARE VARIABLE V_F_ELEMENTY VARCHAR(24000);
+  DECLARE VARIABLE V_F_WSZYSTKIE VARCHAR(8000);
+  DECLARE VARIABLE V_F_PLAN_KONCA INTEGER;
+  DECLARE VARIABLE V_F_TOL_KONCA INTEGER;
+  DECLARE VARIABLE V_T_H_ID INTEGER;
+  DECLARE VARIABLE V_T_LICZBA INTEGER;
+  DECLARE VARIABLE V_T_PUNKTY VARCHAR(8000);
+  DECLARE VARIABLE V_T_STAN VARCHAR(12000);
+  DECLARE VARIABLE V_T_KLUCZE VARCHAR(12000);
+  DECLARE VARIABLE V_T_ELEMENTY VARCHAR(24000);
+  DECLARE VARIABLE V_T_WSZYSTKIE VARCHAR(8000);
+  DECLARE VARIABLE V_T_PLAN_KONCA INTEGER;
+  DECLARE VARIABLE V_T_TOL_KONCA INTEGER;
+  DECLARE VARIABLE V_INCYDENTY VARCHAR(8000);
 BEGIN
   CZYTNIK_NO = I_CZYTNIK_NR;
   ZAKRES_OD = I_DATA_OD;
@@ -988,6 +1677,7 @@ BEGIN
   V_TOL_DOMYSLNA = 0;
   SELECT COALESCE(G_DOMYSLNA_TOLERANCJA, 0) FROM GRUPA WHERE GRUPA_ID = :V_GRUPA
   INTO :V_TOL_DOMYSLNA;
+  SELECT OKODY FROM INCYDENTY_GRUPY(:V_GRUPA) INTO :V_INCYDENTY;
 
   /* The device's readings of round points. */
   FOR SELECT K.K_KODKARTY, I.I_NAZWAKARTY, I.I_HARMONOGRAM, K.K_WSKAZNIK,
@@ -1025,9 +1715,26 @@ BEGIN
 
       IF (V_H_ID IS NOT NULL) THEN
       BEGIN
+        /* The start's range occurrence: the look-up of an earlier start of
+           the day holds for it where that look-up says so (those of a
+           day's rounds within one occurrence). */
+        IF ((V_H_ID = V_Z_H_ID AND V_DATA + V_CZAS BETWEEN V_Z_CHWILA AND V_Z_WAZNY_DO
+             AND (V_Z_WAZNY_PRZED IS NULL OR V_DATA + V_CZAS < V_Z_WAZNY_PRZED)) IS NOT TRUE) THEN
+        BEGIN
+          SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO, OTOLER, OPOZNIEJSZY, OWAZNY_DO,
+                 OWAZNY_PRZED
+          FROM ZAKRES_ODCZYTU(:V_DATA + :V_CZAS, :V_H_ID)
+          INTO :V_Z_WYNIK, :V_Z_OD, :V_Z_DO, :V_Z_TOLOD, :V_Z_TOLDO, :V_Z_TOLER,
+               :V_Z_POZNIEJSZY, :V_Z_WAZNY_DO, :V_Z_WAZNY_PRZED;
+          V_Z_CHWILA = V_DATA + V_CZAS;
+          V_Z_H_ID = V_H_ID;
+        END
         SELECT ORESULT, OPIERWSZY
-        FROM PSPOZNIENIE(:I_DATA_OD, :V_DATA + :V_CZAS, :V_H_ID, :V_NUMER, :V_H_ODSTEP,
-                         IIF(:V_NUMER > 16, :V_H_TOL, :V_TOL_DOMYSLNA), :V_KOD, :V_GRUPA, :V_ID)
+        FROM PSPOZNIENIE_ZAKRESU(:I_DATA_OD, :V_DATA + :V_CZAS, :V_H_ID, :V_NUMER, :V_H_ODSTEP,
+                                 IIF(:V_NUMER > 16, :V_H_TOL, :V_TOL_DOMYSLNA), :V_KOD, :V_GRUPA,
+                                 :V_ID, :V_Z_WYNIK, :V_Z_OD, :V_Z_TOLOD, :V_Z_POZNIEJSZY,
+                                 IIF(:V_KOD = :V_A_KOD, :V_A_CHWILA,
+                                     IIF(:V_KOD = :V_B_KOD, :V_B_CHWILA, NULL)))
         INTO :V_SPOZN, :V_PIERWSZY;
 
         IF (V_OTWARTY = 1) THEN
@@ -1046,9 +1753,7 @@ BEGIN
           WIELOKROTNY = 0;
           POCZATEKID = V_S_ID;
           SPOZNIENIE = V_S_SPOZN;
-          SELECT ORESULT FROM ODCZYTWZAKRESIE_TOLER(:V_S_DATA + :V_S_CZAS, :V_S_H_ID)
-          INTO :V_W_ZAKRESIE;
-          GRANICZNY = IIF(V_W_ZAKRESIE = 0, 2, 1);
+          GRANICZNY = IIF(V_S_TOLER = 0, 2, 1);
           SUSPEND;
 
           V_TOL = IIF(V_S_H_NR <= 16, V_TOL_DOMYSLNA, V_S_H_TOL);
@@ -1063,8 +1768,11 @@ BEGIN
           GRANICZNY = 0;
           FOR SELECT PUNKT, NAZWA_PUNKTU, STATUS, SPOZNIENIE, DATA_ZDARZENIA,
                      CZAS_ZDARZENIA, WIELOKROTNY
-              FROM PUNKTY_OBCHODU_WIERSZE(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
-                                          :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID)
+              FROM PUNKTY_OBCHODU_PRZEBIEG(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
+                                           :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID,
+                                           :V_S_H_NR, :V_E_LICZBA, :V_E_PUNKTY, :V_E_STAN,
+                                           :V_E_KLUCZE, :V_E_ELEMENTY, :V_E_WSZYSTKIE,
+                                           :V_E_PLAN_KONCA, :V_E_TOL_KONCA, :V_INCYDENTY)
               WHERE STATUS <> 'zakonczenie'
               ORDER BY DATA_ZDARZENIA, CZAS_ZDARZENIA, KOLEJNOSC
               INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :SPOZNIENIE, :DATA_ZDARZENIA,
@@ -1083,6 +1791,48 @@ BEGIN
           SUSPEND;
         END
 
+        /* The new round's schedule as its comparison holds it; rounds of two
+           schedules often take turns, so the one before is kept too. */
+        IF (V_H_ID IS DISTINCT FROM V_E_H_ID) THEN
+        BEGIN
+          V_T_H_ID = V_F_H_ID;
+          V_T_LICZBA = V_F_LICZBA;
+          V_T_PUNKTY = V_F_PUNKTY;
+          V_T_STAN = V_F_STAN;
+          V_T_KLUCZE = V_F_KLUCZE;
+          V_T_ELEMENTY = V_F_ELEMENTY;
+          V_T_WSZYSTKIE = V_F_WSZYSTKIE;
+          V_T_PLAN_KONCA = V_F_PLAN_KONCA;
+          V_T_TOL_KONCA = V_F_TOL_KONCA;
+          V_F_H_ID = V_E_H_ID;
+          V_F_LICZBA = V_E_LICZBA;
+          V_F_PUNKTY = V_E_PUNKTY;
+          V_F_STAN = V_E_STAN;
+          V_F_KLUCZE = V_E_KLUCZE;
+          V_F_ELEMENTY = V_E_ELEMENTY;
+          V_F_WSZYSTKIE = V_E_WSZYSTKIE;
+          V_F_PLAN_KONCA = V_E_PLAN_KONCA;
+          V_F_TOL_KONCA = V_E_TOL_KONCA;
+          IF (V_H_ID = V_T_H_ID) THEN
+          BEGIN
+            V_E_LICZBA = V_T_LICZBA;
+            V_E_PUNKTY = V_T_PUNKTY;
+            V_E_STAN = V_T_STAN;
+            V_E_KLUCZE = V_T_KLUCZE;
+            V_E_ELEMENTY = V_T_ELEMENTY;
+            V_E_WSZYSTKIE = V_T_WSZYSTKIE;
+            V_E_PLAN_KONCA = V_T_PLAN_KONCA;
+            V_E_TOL_KONCA = V_T_TOL_KONCA;
+          END
+          ELSE
+            SELECT OLICZBA, OPUNKTY, OSTAN, OKLUCZE, OELEMENTY, OWSZYSTKIE, OPLAN_KONCA,
+                   OTOL_KONCA
+            FROM ELEMENTY_HARMONOGRAMU(:V_H_ID, :V_GRUPA)
+            INTO :V_E_LICZBA, :V_E_PUNKTY, :V_E_STAN, :V_E_KLUCZE, :V_E_ELEMENTY,
+                 :V_E_WSZYSTKIE, :V_E_PLAN_KONCA, :V_E_TOL_KONCA;
+          V_E_H_ID = V_H_ID;
+        END
+
         V_OTWARTY = 1;
         V_S_KOD = V_KOD;
         V_S_NAZWA = V_NAZWA;
@@ -1095,6 +1845,11 @@ BEGIN
         V_S_H_TOL = V_H_TOL;
         V_S_SPOZN = V_SPOZN;
         V_S_PIERWSZY = V_PIERWSZY;
+        V_S_TOLER = V_Z_TOLER;
+        V_S_Z_DO = V_Z_DO;
+        V_S_Z_TOLDO = V_Z_TOLDO;
+        V_S_WAZNY_DO = V_Z_WAZNY_DO;
+        V_S_WAZNY_PRZED = V_Z_WAZNY_PRZED;
         CZYTNIK_NAZWA = V_NAZWA_CZYTNIKA;
       END
     END
@@ -1114,12 +1869,22 @@ BEGIN
       V_O_S_ID = V_S_ID;
       V_O_K_ID = V_ID;
 
-      SELECT ORESULT FROM ODCZYTWZAKRESIE_TOLER(:V_S_DATA + :V_S_CZAS, :V_S_H_ID)
-      INTO :V_W_ZAKRESIE;
-      V_GRANICZNY_STARTU = IIF(V_W_ZAKRESIE = 0, 2, 1);
-      SELECT ORESULT FROM ODCZYTWZAKRESIE_TOLER(:V_DATA + :V_CZAS, :V_S_H_ID)
-      INTO :V_W_ZAKRESIE;
-      IF (V_W_ZAKRESIE = 0) THEN
+      V_GRANICZNY_STARTU = IIF(V_S_TOLER = 0, 2, 1);
+      /* The end's range occurrence: most rounds end where their start's
+         holds. */
+      IF (V_DATA + V_CZAS BETWEEN V_S_DATA + V_S_CZAS AND V_S_WAZNY_DO
+          AND (V_S_WAZNY_PRZED IS NULL OR V_DATA + V_CZAS < V_S_WAZNY_PRZED)) THEN
+      BEGIN
+        V_K_WYNIK = 1;
+        V_K_DO = V_S_Z_DO;
+        V_K_TOLDO = V_S_Z_TOLDO;
+        V_K_TOLER = 1;
+      END
+      ELSE
+        SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO, OTOLER
+        FROM ZAKRES_ODCZYTU(:V_DATA + :V_CZAS, :V_S_H_ID)
+        INTO :V_K_WYNIK, :V_K_OD, :V_K_DO, :V_K_TOLOD, :V_K_TOLDO, :V_K_TOLER;
+      IF (V_K_TOLER = 0) THEN
         V_GRANICZNY_STARTU = V_GRANICZNY_STARTU + 2;
       IF (V_S_PIERWSZY = 1) THEN
         V_GRANICZNY_STARTU = -V_GRANICZNY_STARTU;
@@ -1135,8 +1900,11 @@ BEGIN
                  P.CZAS_ZDARZENIA, P.WIELOKROTNY,
                  SUM(IIF((P.PUNKT > 20 AND P.STATUS <> 'zakonczenie' AND P.STATUS <> 'XI')
                          OR (P.STATUS = 'zakonczenie' AND P.SPOZNIENIE <> 0), 1, 0)) OVER ()
-          FROM PUNKTY_OBCHODU_WIERSZE(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
-                                      :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID) P
+          FROM PUNKTY_OBCHODU_PRZEBIEG(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
+                                       :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID,
+                                       :V_S_H_NR, :V_E_LICZBA, :V_E_PUNKTY, :V_E_STAN,
+                                       :V_E_KLUCZE, :V_E_ELEMENTY, :V_E_WSZYSTKIE,
+                                       :V_E_PLAN_KONCA, :V_E_TOL_KONCA, :V_INCYDENTY) P
           ORDER BY P.DATA_ZDARZENIA, P.CZAS_ZDARZENIA, P.KOLEJNOSC
           INTO :V_P_PUNKT, :V_P_NAZWA, :V_P_STATUS, :V_P_SPOZN, :V_P_DATA,
                :V_P_CZAS, :V_P_WSK, :V_BLEDY
@@ -1175,7 +1943,9 @@ BEGIN
         END
       END
 
-      SELECT ORESULT FROM PZAKONCZENIE(:V_DATA + :V_CZAS, :V_S_H_ID, :V_KOD, :V_GRUPA)
+      SELECT ORESULT
+      FROM PZAKONCZENIE_ZAKRESU(:V_DATA + :V_CZAS, :V_KOD, :V_GRUPA, :V_K_WYNIK, :V_K_DO,
+                                :V_K_TOLDO)
       INTO :V_WCZESNIEJ;
       PUNKT = V_KOD;
       NAZWA_PUNKTU = V_NAZWA;
@@ -1186,6 +1956,19 @@ BEGIN
       GRANICZNY = 1;
       WIELOKROTNY = 1;
       SUSPEND;
+    END
+
+    /* The latest readings of the last two round points met. */
+    IF (V_KOD = V_A_KOD) THEN
+      V_A_CHWILA = V_DATA + V_CZAS;
+    ELSE IF (V_KOD = V_B_KOD) THEN
+      V_B_CHWILA = V_DATA + V_CZAS;
+    ELSE
+    BEGIN
+      V_B_KOD = V_A_KOD;
+      V_B_CHWILA = V_A_CHWILA;
+      V_A_KOD = V_KOD;
+      V_A_CHWILA = V_DATA + V_CZAS;
     END
   END
 

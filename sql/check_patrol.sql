@@ -391,9 +391,10 @@ END^
    moment and not after the moment (told only for one that began within
    eight days): every moment from that occurrence's start up to this moment
    then lies in the same occurrence. A later moment of the same day up to
-   OWAZNY_DO (and before OWAZNY_PRZED, when given) has the same occurrence
-   and lies in its widened range: no occurrence begins or ends between,
-   none leaves the windows; OWAZNY_DO is NULL when that is not told. */
+   OWAZNY_DO (and before OWAZNY_PRZED, when given) has the same answer: the
+   same occurrence, in whose widened range it lies, or none at all, plain or
+   widened (no occurrence begins or ends between, none leaves the windows);
+   OWAZNY_DO is NULL when that is not told. */
 CREATE OR ALTER PROCEDURE ZAKRES_ODCZYTU (
   ICZASODCZYTU TIMESTAMP,
   IHARM INTEGER)
@@ -424,17 +425,30 @@ AS
   DECLARE VARIABLE V_TOLDO INTEGER;
   DECLARE VARIABLE V_WIDOK SMALLINT;
   DECLARE VARIABLE V_REMIS SMALLINT = 0;
+  DECLARE VARIABLE V_TRZYMA SMALLINT = 0;
+  DECLARE VARIABLE V_PRZED_POCZATEK TIMESTAMP;
 BEGIN
   ORESULT = 0;
   OTOLER = 0;
   V_OKNO_OD = ICZASODCZYTU - 31.1;
   V_OKNO_DO = ICZASODCZYTU + 31.1;
+  /* A day more than the look-ups' windows: a later moment of the day sees
+     the occurrences ending in it, which bound how long an answer of none
+     holds. */
   FOR SELECT ODATAOD, ODATADO, ODATATOLOD, ODATATOLDO, OSTATUS, OTOLOD, OTOLDO, OWIDOK
-      FROM GENERUJ_HZAKRESY_PRZY(:ICZASODCZYTU - 32, :ICZASODCZYTU + 32, :IHARM,
+      FROM GENERUJ_HZAKRESY_PRZY(:ICZASODCZYTU - 32, :ICZASODCZYTU + 33, :IHARM,
                                  :ICZASODCZYTU, 2)
       INTO :V_OD, :V_DO, :V_TOL_OD, :V_TOL_DO, :V_STATUS, :V_TOLOD, :V_TOLDO, :V_WIDOK
   DO
   BEGIN
+    /* Whether any occurrence holds the moment, plain or widened, and the
+       first plain or widened beginning after it. */
+    IF (ICZASODCZYTU BETWEEN V_OD AND V_DO OR ICZASODCZYTU BETWEEN V_TOL_OD AND V_TOL_DO) THEN
+      V_TRZYMA = 1;
+    IF (V_OD > ICZASODCZYTU AND (V_PRZED_POCZATEK IS NULL OR V_OD < V_PRZED_POCZATEK)) THEN
+      V_PRZED_POCZATEK = V_OD;
+    IF (V_TOL_OD > ICZASODCZYTU AND (V_PRZED_POCZATEK IS NULL OR V_TOL_OD < V_PRZED_POCZATEK)) THEN
+      V_PRZED_POCZATEK = V_TOL_OD;
     IF (V_STATUS = 0) THEN
     BEGIN
       /* No ranges: valid at all times, over ODCZYTWZAKRESIE's window. */
@@ -447,6 +461,9 @@ BEGIN
       SUSPEND;
       EXIT;
     END
+    /* Beyond the look-ups' windows: only the above. */
+    IF (V_DO > ICZASODCZYTU + 32) THEN
+      CONTINUE;
     IF (BIN_AND(V_WIDOK, 2) = 2 AND ICZASODCZYTU BETWEEN V_TOL_OD AND V_TOL_DO) THEN
       OTOLER = 1;
     IF (V_OD <= ICZASODCZYTU) THEN
@@ -497,6 +514,15 @@ BEGIN
       AND ICZASODCZYTU BETWEEN V_WYBRANY_TOL_OD AND V_WYBRANY_TOL_DO) THEN
     OWAZNY_DO = MINVALUE(ODATADO, V_WYBRANY_TOL_DO, ICZASODCZYTU + 0.9, ODATAOD + 31.1,
                          CAST(ICZASODCZYTU AS DATE) + TIME '23:59:59.9999');
+  /* No occurrence holds the moment, plain or widened: none holds a later
+     one before the next beginning of either kind. The same start days are
+     visited for every moment of the day, and within 0.9 of a day every
+     occurrence a later moment's look-up meets was visited here. */
+  ELSE IF (ORESULT = 0 AND V_TRZYMA = 0) THEN
+  BEGIN
+    OWAZNY_DO = MINVALUE(ICZASODCZYTU + 0.9, CAST(ICZASODCZYTU AS DATE) + TIME '23:59:59.9999');
+    OWAZNY_PRZED = V_PRZED_POCZATEK;
+  END
   ELSE
     OWAZNY_PRZED = NULL;
   SUSPEND;
@@ -641,7 +667,12 @@ END^
    from IOD on then lies in the same occurrence without a look-up.
    IWCZESNIEJ, when given, is the moment of an earlier reading of the point
    in the group that the caller knows of: from IOD on and before the start,
-   it shows the round is not the occurrence's first without a look-up. */
+   it shows the round is not the occurrence's first without a look-up.
+   IKONIEC, when given, is the end of a round on the reading's own device
+   that POPRZEDNI_OBCHOD counts as complete, before the start: the group's
+   latest round end is no earlier, so from IOD on (with IPOZNIEJSZY 0) it
+   shows the previous round ended in this occurrence without a look-up,
+   which is all a schedule without an interval needs. */
 CREATE OR ALTER PROCEDURE PSPOZNIENIE_ZAKRESU (
   ICZASPOROWNANIA TIMESTAMP,
   ICZASODCZYTU TIMESTAMP,
@@ -656,7 +687,8 @@ CREATE OR ALTER PROCEDURE PSPOZNIENIE_ZAKRESU (
   IOD TIMESTAMP,
   ITOLOD INTEGER,
   IPOZNIEJSZY SMALLINT,
-  IWCZESNIEJ TIMESTAMP)
+  IWCZESNIEJ TIMESTAMP,
+  IKONIEC TIMESTAMP)
 RETURNS (
   ORESULT INTEGER,
   OPIERWSZY INTEGER)
@@ -716,6 +748,12 @@ BEGIN
 
   /* A later round of the same occurrence: the interval from the previous
      round's end. */
+  IF (V_INTERWAL = 0 AND IPOZNIEJSZY = 0 AND IKONIEC >= V_OD AND IKONIEC <= ICZASODCZYTU
+      AND IKONIEC > ICZASODCZYTU - 32) THEN
+  BEGIN
+    SUSPEND;
+    EXIT;
+  END
   SELECT FIRST 1 OPOPRZEDNI FROM POPRZEDNI_OBCHOD(:ICZASODCZYTU, :IGRUPA, :IKARTAID)
   INTO :V_POROWNANIE;
   V_POROWNANIE = COALESCE(V_POROWNANIE, ICZASPOROWNANIA);
@@ -773,7 +811,7 @@ BEGIN
   SELECT ORESULT, OPIERWSZY
   FROM PSPOZNIENIE_ZAKRESU(:ICZASPOROWNANIA, :ICZASODCZYTU, :IHARM, :IHARMNR,
                            :IHARMCZASPOMIEDZY, :IHARMTOLERANCJA, :IPUNKT, :IGRUPA, :IKARTAID,
-                           :V_ZAKRES, :V_OD, :V_TOLOD, NULL, NULL)
+                           :V_ZAKRES, :V_OD, :V_TOLOD, NULL, NULL, NULL)
   INTO :ORESULT, :OPIERWSZY;
   SUSPEND;
 END^
@@ -1595,6 +1633,13 @@ AS
   DECLARE VARIABLE V_A_CHWILA TIMESTAMP;
   DECLARE VARIABLE V_B_KOD INTEGER;
   DECLARE VARIABLE V_B_CHWILA TIMESTAMP;
+  /* the device's latest round-point start and complete round end, as
+     POPRZEDNI_OBCHOD tells them, where its readings show them */
+  DECLARE VARIABLE V_PROSTE SMALLINT;
+  DECLARE VARIABLE V_OS_KOD INTEGER;
+  DECLARE VARIABLE V_OS_DATA DATE;
+  DECLARE VARIABLE V_OS_OTWARTY SMALLINT = 0;
+  DECLARE VARIABLE V_KONIEC_WLASNY TIMESTAMP;
   DECLARE VARIABLE V_Z_H_ID INTEGER;
   DECLARE VARIABLE V_K_WYNIK INTEGER;
   DECLARE VARIABLE V_K_OD TIMESTAMP;
@@ -1602,6 +1647,7 @@ AS
   DECLARE VARIABLE V_K_TOLOD INTEGER;
   DECLARE VARIABLE V_K_TOLDO INTEGER;
   DECLARE VARIABLE V_K_TOLER INTEGER;
+  DECLARE VARIABLE V_S_Z_WYNIK INTEGER;
   DECLARE VARIABLE V_S_Z_DO TIMESTAMP;
   DECLARE VARIABLE V_S_Z_TOLDO INTEGER;
   DECLARE VARIABLE V_S_WAZNY_DO TIMESTAMP;
@@ -1678,6 +1724,12 @@ BEGIN
   SELECT COALESCE(G_DOMYSLNA_TOLERANCJA, 0) FROM GRUPA WHERE GRUPA_ID = :V_GRUPA
   INTO :V_TOL_DOMYSLNA;
   SELECT OKODY FROM INCYDENTY_GRUPY(:V_GRUPA) INTO :V_INCYDENTY;
+  /* The readings below hold every round-point reading of the device that
+     POPRZEDNI_OBCHOD looks at only when every round point of the group
+     names a schedule. */
+  V_PROSTE = IIF(EXISTS (SELECT 1 FROM INFO I
+                         WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
+                           AND COALESCE(I.I_HARMONOGRAM, 0) <= 0), 0, 1);
 
   /* The device's readings of round points. */
   FOR SELECT K.K_KODKARTY, I.I_NAZWAKARTY, I.I_HARMONOGRAM, K.K_WSKAZNIK,
@@ -1734,7 +1786,8 @@ BEGIN
                                  IIF(:V_NUMER > 16, :V_H_TOL, :V_TOL_DOMYSLNA), :V_KOD, :V_GRUPA,
                                  :V_ID, :V_Z_WYNIK, :V_Z_OD, :V_Z_TOLOD, :V_Z_POZNIEJSZY,
                                  IIF(:V_KOD = :V_A_KOD, :V_A_CHWILA,
-                                     IIF(:V_KOD = :V_B_KOD, :V_B_CHWILA, NULL)))
+                                     IIF(:V_KOD = :V_B_KOD, :V_B_CHWILA, NULL)),
+                                 :V_KONIEC_WLASNY)
         INTO :V_SPOZN, :V_PIERWSZY;
 
         IF (V_OTWARTY = 1) THEN
@@ -1846,6 +1899,7 @@ BEGIN
         V_S_SPOZN = V_SPOZN;
         V_S_PIERWSZY = V_PIERWSZY;
         V_S_TOLER = V_Z_TOLER;
+        V_S_Z_WYNIK = V_Z_WYNIK;
         V_S_Z_DO = V_Z_DO;
         V_S_Z_TOLDO = V_Z_TOLDO;
         V_S_WAZNY_DO = V_Z_WAZNY_DO;
@@ -1871,14 +1925,14 @@ BEGIN
 
       V_GRANICZNY_STARTU = IIF(V_S_TOLER = 0, 2, 1);
       /* The end's range occurrence: most rounds end where their start's
-         holds. */
+         look-up holds. */
       IF (V_DATA + V_CZAS BETWEEN V_S_DATA + V_S_CZAS AND V_S_WAZNY_DO
           AND (V_S_WAZNY_PRZED IS NULL OR V_DATA + V_CZAS < V_S_WAZNY_PRZED)) THEN
       BEGIN
-        V_K_WYNIK = 1;
+        V_K_WYNIK = V_S_Z_WYNIK;
         V_K_DO = V_S_Z_DO;
         V_K_TOLDO = V_S_Z_TOLDO;
-        V_K_TOLER = 1;
+        V_K_TOLER = V_S_TOLER;
       END
       ELSE
         SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO, OTOLER
@@ -1956,6 +2010,26 @@ BEGIN
       GRANICZNY = 1;
       WIELOKROTNY = 1;
       SUSPEND;
+    END
+
+    /* A reading with indicator 1 of the point of the latest start, the
+       first since it, ends a complete round for POPRZEDNI_OBCHOD. Only a
+       start of the same day is taken: its walk back from the end then
+       stays within the day, where every reading it meets is here. */
+    IF (V_PROSTE = 1) THEN
+    BEGIN
+      IF (V_WSK = 0) THEN
+      BEGIN
+        V_OS_KOD = V_KOD;
+        V_OS_DATA = V_DATA;
+        V_OS_OTWARTY = 1;
+      END
+      ELSE IF (V_WSK = 1 AND V_KOD = V_OS_KOD AND V_OS_OTWARTY = 1) THEN
+      BEGIN
+        V_OS_OTWARTY = 0;
+        IF (V_DATA = V_OS_DATA) THEN
+          V_KONIEC_WLASNY = V_DATA + V_CZAS;
+      END
     END
 
     /* The latest readings of the last two round points met. */

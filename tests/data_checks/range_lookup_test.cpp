@@ -5,8 +5,8 @@
 // over six weeks, every column must be the same. Where it tells that no
 // occurrence begins later up to the moment, every earlier moment from the
 // occurrence's start must lie in that occurrence by ODCZYTWZAKRESIE too;
-// a later moment it says keeps the occurrence must have it by its own
-// look-up.
+// a later moment it says keeps the answer (an occurrence, or none) must
+// have it by its own look-up.
 #include "check_fixture.h"
 
 namespace checks {
@@ -68,8 +68,8 @@ where p.e >= p.od
 )";
 
 // Moments every half hour and later moments of the same day that
-// ZAKRES_ODCZYTU says keep the moment's occurrence: their own look-up must
-// give that occurrence, in its widened range.
+// ZAKRES_ODCZYTU says keep the moment's answer: their own look-up must give
+// the same occurrence in its widened range, or none, plain or widened.
 constexpr const char* kLaterMoments = R"(
 with recursive
   days (n) as (select 0 from rdb$database union all select n + 1 from days where n < 41),
@@ -77,17 +77,20 @@ with recursive
   ahead (n) as (select 0 from rdb$database union all select n + 1 from ahead where n < 9),
   moments (t) as (select dateadd(d.n * 1440 + h.n * 30 + 7 minute to cast(:P0 as timestamp))
                   from days d cross join halves h),
-  pairs (e, od, do_, tolod, toldo, valid_to, valid_before) as (
+  pairs (e, result_, od, do_, tolod, toldo, toler, valid_to, valid_before) as (
     select dateadd(decode(a.n, 0, 0, 1, 1, 2, 10, 3, 29, 4, 50, 5, 120, 6, 300, 7, 600,
                           8, 900, 1290) minute to m.t),
-           z.odataod, z.odatado, z.otolod, z.otoldo, z.owazny_do, z.owazny_przed
+           z.oresult, z.odataod, z.odatado, z.otolod, z.otoldo, z.otoler, z.owazny_do, z.owazny_przed
     from moments m
     cross join zakres_odczytu(m.t, :P1) z
     cross join ahead a
     where z.owazny_do is not null)
 select count(*) as pairs,
-       sum(iif(y.oresult = 1 and y.odataod = p.od and y.odatado = p.do_ and y.otolod = p.tolod
-               and y.otoldo = p.toldo and y.otoler = 1, 0, 1)) as elsewhere
+       sum(iif(p.result_ = 0, 1, 0)) as outside,
+       sum(iif(y.oresult = p.result_ and y.odataod is not distinct from p.od
+               and y.odatado is not distinct from p.do_ and y.otolod is not distinct from p.tolod
+               and y.otoldo is not distinct from p.toldo and y.otoler = p.toler
+               and (p.result_ = 0 and p.toler = 0 or p.result_ = 1 and p.toler = 1), 0, 1)) as elsewhere
 from pairs p
 cross join zakres_odczytu(p.e, :P1) y
 where p.e <= p.valid_to and (p.valid_before is null or p.e < p.valid_before)
@@ -120,13 +123,18 @@ TEST_P(RangeLookUp, LaterMomentsItSaysKeepTheOccurrenceHaveIt) {
   const auto rows =
       db().Select(kLaterMoments, {QDateTime(QDate(2025, 5, 20), QTime(0, 0), Qt::UTC), schedule});
   ASSERT_EQ(rows.size(), 1u);
-  // Ranges beginning together and widened ranges shrunk to nothing claim
-  // no later moment; the others do.
+  // Inside the ranges, ranges beginning together and widened ranges shrunk
+  // to nothing claim no later moment; the others do. Moments outside every
+  // range claim later ones wherever the ranges leave gaps (three cases
+  // cover every moment with their plain or widened ranges).
   EXPECT_EQ(rows[0].value("ELSEWHERE").toInt(), 0);
   const std::string name = GetParam().name;
   if (!GetParam().ranges.empty() && name != "two ranges begin at the same moment" &&
       name != "negative tolerances")
-    EXPECT_GT(rows[0].value("PAIRS").toInt(), 0);
+    EXPECT_GT(rows[0].value("PAIRS").toInt() - rows[0].value("OUTSIDE").toInt(), 0);
+  if (!GetParam().ranges.empty() && name != "a whole week and a weekend" &&
+      name != "days of the month across month ends" && name != "end codes outside the week")
+    EXPECT_GT(rows[0].value("OUTSIDE").toInt(), 0);
 }
 
 TEST_P(RangeLookUp, GivesWhatTheTwoLookUpsGive) {

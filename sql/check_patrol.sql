@@ -1657,6 +1657,7 @@ AS
   DECLARE VARIABLE V_BLEDY INTEGER;
   DECLARE VARIABLE V_KONIEC_SPOZN INTEGER;
   DECLARE VARIABLE V_WCZESNIEJ INTEGER;
+  DECLARE VARIABLE V_KONIEC_CZEKA SMALLINT = 0;
   DECLARE VARIABLE V_GRANICZNY_STARTU SMALLINT;
   DECLARE VARIABLE V_P_PUNKT INTEGER;
   DECLARE VARIABLE V_P_NAZWA VARCHAR(130);
@@ -1747,6 +1748,22 @@ BEGIN
       INTO :V_KOD, :V_NAZWA, :V_NUMER, :V_WSK, :V_DATA, :V_CZAS, :V_ID
   DO
   BEGIN
+    /* The end row of the round completed by the reading before, held back
+       until now: a start of the same point within the end's range
+       occurrence shows a later round in it without a look-up. */
+    IF (V_KONIEC_CZEKA = 1) THEN
+    BEGIN
+      V_KONIEC_CZEKA = 0;
+      V_WCZESNIEJ = 0;
+      IF ((V_WSK = 0 AND V_KOD = PUNKT AND V_K_WYNIK = 1 AND V_DATA + V_CZAS <= V_K_DO) IS NOT TRUE) THEN
+        SELECT ORESULT
+        FROM PZAKONCZENIE_ZAKRESU(:DATA_ZDARZENIA + :CZAS_ZDARZENIA, :PUNKT, :V_GRUPA, :V_K_WYNIK,
+                                  :V_K_DO, :V_K_TOLDO)
+        INTO :V_WCZESNIEJ;
+      STATUS = CAST(V_WCZESNIEJ AS VARCHAR(20));
+      SUSPEND;
+    END
+
     IF (V_WSK = 0) THEN
     BEGIN
       /* A start: only of an active schedule of the group. Most starts
@@ -1997,19 +2014,15 @@ BEGIN
         END
       END
 
-      SELECT ORESULT
-      FROM PZAKONCZENIE_ZAKRESU(:V_DATA + :V_CZAS, :V_KOD, :V_GRUPA, :V_K_WYNIK, :V_K_DO,
-                                :V_K_TOLDO)
-      INTO :V_WCZESNIEJ;
+      /* The end row waits for the next reading (see above). */
       PUNKT = V_KOD;
       NAZWA_PUNKTU = V_NAZWA;
-      STATUS = CAST(V_WCZESNIEJ AS VARCHAR(20));
       DATA_ZDARZENIA = V_DATA;
       CZAS_ZDARZENIA = V_CZAS;
       SPOZNIENIE = V_KONIEC_SPOZN;
       GRANICZNY = 1;
       WIELOKROTNY = 1;
-      SUSPEND;
+      V_KONIEC_CZEKA = 1;
     END
 
     /* A reading with indicator 1 of the point of the latest start, the
@@ -2044,6 +2057,16 @@ BEGIN
       V_A_KOD = V_KOD;
       V_A_CHWILA = V_DATA + V_CZAS;
     END
+  END
+
+  IF (V_KONIEC_CZEKA = 1) THEN
+  BEGIN
+    SELECT ORESULT
+    FROM PZAKONCZENIE_ZAKRESU(:DATA_ZDARZENIA + :CZAS_ZDARZENIA, :PUNKT, :V_GRUPA, :V_K_WYNIK,
+                              :V_K_DO, :V_K_TOLDO)
+    INTO :V_WCZESNIEJ;
+    STATUS = CAST(V_WCZESNIEJ AS VARCHAR(20));
+    SUSPEND;
   END
 
   /* The rounds were compared without writing; the scratch tables get the

@@ -1640,6 +1640,7 @@ AS
   DECLARE VARIABLE V_OS_DATA DATE;
   DECLARE VARIABLE V_OS_OTWARTY SMALLINT = 0;
   DECLARE VARIABLE V_KONIEC_WLASNY TIMESTAMP;
+  DECLARE VARIABLE V_KODY VARCHAR(8000);
   DECLARE VARIABLE V_Z_H_ID INTEGER;
   DECLARE VARIABLE V_K_WYNIK INTEGER;
   DECLARE VARIABLE V_K_OD TIMESTAMP;
@@ -1731,6 +1732,19 @@ BEGIN
   V_PROSTE = IIF(EXISTS (SELECT 1 FROM INFO I
                          WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
                            AND COALESCE(I.I_HARMONOGRAM, 0) <= 0), 0, 1);
+  /* The codes of those round points, "|code|code|", which pass over the
+     other readings before their description is looked for; NULL when there
+     are too many for the text. */
+  V_KODY = '|';
+  FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
+      WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
+        AND I.I_HARMONOGRAM > 0 AND I.I_KODKARTY IS NOT NULL
+      INTO :V_KOD
+  DO
+    IF (CHAR_LENGTH(V_KODY) < 7980) THEN
+      V_KODY = V_KODY || V_KOD || '|';
+    ELSE
+      V_KODY = NULL;
 
   /* The device's readings of round points. */
   FOR SELECT K.K_KODKARTY, I.I_NAZWAKARTY, I.I_HARMONOGRAM, K.K_WSKAZNIK,
@@ -1741,6 +1755,7 @@ BEGIN
       WHERE K.K_CZYTNIK = :I_CZYTNIK_NR
         AND K.K_DATAZDARZENIA BETWEEN CAST(:I_DATA_OD AS DATE) AND CAST(:I_DATA_DO AS DATE)
         AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :I_DATA_OD AND :I_DATA_DO
+        AND (:V_KODY IS NULL OR POSITION('|' || K.K_KODKARTY || '|' IN :V_KODY) > 0)
       /* Along the device's readings; without index statistics the server
          would start from the round points and read every device's. */
       PLAN JOIN (K ORDER KARTA_CZYTNIK_DATA, I INDEX (INFO_KOD_GRUPA))

@@ -1,7 +1,8 @@
 // The patrol checks against a reference: tests/fixtures/check_patrol_reference.sql
 // holds the patrol procedures in their earlier, slower form. On a generated
 // fortnight of rounds (late, early, missed, repeated and out-of-order points,
-// interrupted rounds, rounds ended on another schedule's point, incidents,
+// interrupted rounds, rounds ended on another schedule's point, starts of a
+// round point that names no schedule, incidents,
 // system events, blanked schedules, ranges by weekday and by day of the
 // month, schedules with and without an interval) every procedure the program
 // calls must return the same rows, every column, as the reference, and leave
@@ -80,6 +81,9 @@ class PatrolReferenceTest : public CheckTest {
     Element(free, 43, 4, 9, 1);  // described in group 1 only below
     Schedule(g, 19, 0, 0, true);
     if (g == 2) db().Exec("delete from info where i_grupa = 2 and i_kodkarty = 43");
+    // A round point that names no schedule: its starts start no round here,
+    // yet they end the group's rounds for the interval between rounds.
+    if (g == 2) Point(g, 54, Kind::Round, 0, "Obchod bez harmonogramu");
 
     for (int d = 1; d <= 3; ++d) Device(g * 100 + d, g);
   }
@@ -118,6 +122,7 @@ class PatrolReferenceTest : public CheckTest {
           if (fault == 6) { step(1); read(1, dice(2) ? 46 : 9); }
           if (fault == 7) { step(1); read(1, dice(2) ? 16 : 5); }
           if (fault == 8) { step(1); read(0, 80); }
+          if (fault == 9) { step(1); read(0, 54); }
         }
         step(2 + dice(7));
         const int close = dice(12);

@@ -363,6 +363,29 @@ TEST_F(PatrolTest, ARoundStartedAtTheBoundaryOfTwoRangesIsTheFirstOfTheNewOne) {
             (Lines{"OK 420 -1", "0 0 1", "OK 0 -1", "460 0 1"}));
 }
 
+// A start of a round point that names no schedule is still a round start
+// for the end of the previous round: the round it interrupts closes
+// nothing, so the next round of the range is measured from its beginning,
+// like the first; without it, the next round follows the first.
+TEST_F(PatrolTest, AStartOfARoundPointWithoutAScheduleLeavesTheRoundBeforeUnclosed) {
+  constexpr int kNoSchedule = 52;
+  Point(kGroup, kNoSchedule, Kind::Round, 0, "Bez harmonogramu");
+  const int schedule = Schedule(kGroup, 1);
+  Range(schedule, 33, "08:00", 33, "12:00", 10, 10);
+  const auto check = [&](bool between) {
+    db().Exec("delete from karta");
+    Read(kDevice, kRound, At(2, "08:05"), 0);
+    if (between) Read(kDevice, kNoSchedule, At(2, "08:10"), 0);
+    Read(kDevice, kRound, At(2, "08:20"), 1);
+    Read(kDevice, kRound, At(2, "09:00"), 0);
+    Read(kDevice, kRound, At(2, "09:10"), 1);
+    return Rows("select * from harmonogramy(:P0, :P1, :P2)", {kDevice, At(2, 0, 0), At(2, 23, 59)},
+                {"STATUS", "SPOZNIENIE", "GRANICZNY"});
+  };
+  EXPECT_EQ(check(true), (Lines{"1 0 -1", "X 0 0", "0 0 1", "OK 60 -1", "170 0 1"}));
+  EXPECT_EQ(check(false), (Lines{"OK 0 -1", "0 0 1", "OK 0 1", "170 0 1"}));
+}
+
 TEST_F(PatrolTest, AScheduleAbove16HasItsOwnIntervalAndTolerances) {
   const int schedule = Schedule(kGroup, 20, /*interval=*/60, /*tolerance=*/10);
   Point(kGroup, 52, Kind::Round, 20);

@@ -1353,6 +1353,10 @@ AS
   DECLARE VARIABLE V_MINUTY INTEGER;
   DECLARE VARIABLE V_NAZWA_KOD INTEGER;
   DECLARE VARIABLE V_I INTEGER;
+  DECLARE VARIABLE V_PROSTY SMALLINT;
+  DECLARE VARIABLE V_BIT BIGINT;
+  DECLARE VARIABLE V_ODCZYTANE BIGINT = 0;
+  DECLARE VARIABLE V_WSK_BITY BIGINT = 0;
 BEGIN
   IF (ILICZBA < 0 OR IINCYDENTY IS NULL) THEN
   BEGIN
@@ -1370,7 +1374,10 @@ BEGIN
 
   /* The rows of elements that are not reached well, in element order, each
      the element (6), its status (3), lateness (11), date (10) and time (13);
-     the lateness, date and time blank for none. */
+     the lateness, date and time blank for none. A schedule that names each
+     point once keeps the readings' state in bits instead of ISTAN: which
+     points were read, and whether the last reading of each had indicator 1. */
+  V_PROSTY = IIF(ILICZBA <= 62 AND CHAR_LENGTH(IPUNKTY) = 13 * ILICZBA, 1, 0);
   V_STAN = ISTAN;
   V_OSTATNIE = POCZ_DATA + POCZ_GODZ;
   FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
@@ -1395,13 +1402,36 @@ BEGIN
       IF (SUBSTRING(IPUNKTY FROM V_MIEJSCE + 12 FOR 1) = 'T') THEN
         V_POZ = V_POZ + 1;
       V_SLOT = (V_MIEJSCE - 1) / 13;
-      V_ILE = CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 1 FOR 6) AS INTEGER) + 1;
-      V_STAN = OVERLAY(V_STAN PLACING LPAD(V_ILE, 6) || LPAD(MAXVALUE(COALESCE(V_WSK, 0), 0), 11)
-                       FROM V_SLOT * 17 + 1 FOR 17);
-      V_MIEJSCE = POSITION('|' || LPAD(V_KOD, 11) || LPAD(V_ILE, 6) IN IKLUCZE);
-      IF (V_MIEJSCE > 0) THEN
+      V_ELEMENT = -1;
+      IF (V_PROSTY = 1) THEN
       BEGIN
-        V_ELEMENT = (V_MIEJSCE - 1) / 18;
+        /* Each point once: the point's first reading arrives for its
+           element, whose number is its slot. An indicator other than 0 and
+           1 does not fit the bits. */
+        IF (V_WSK > 1) THEN
+        BEGIN
+          V_W_KOLEJNOSCI = 0;
+          LEAVE;
+        END
+        V_BIT = BIN_SHL(CAST(1 AS BIGINT), V_SLOT);
+        V_WSK_BITY = IIF(V_WSK = 1, BIN_OR(V_WSK_BITY, V_BIT), BIN_AND(V_WSK_BITY, BIN_NOT(V_BIT)));
+        IF (BIN_AND(V_ODCZYTANE, V_BIT) = 0) THEN
+        BEGIN
+          V_ODCZYTANE = BIN_OR(V_ODCZYTANE, V_BIT);
+          V_ELEMENT = V_SLOT;
+        END
+      END
+      ELSE
+      BEGIN
+        V_ILE = CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 1 FOR 6) AS INTEGER) + 1;
+        V_STAN = OVERLAY(V_STAN PLACING LPAD(V_ILE, 6) || LPAD(MAXVALUE(COALESCE(V_WSK, 0), 0), 11)
+                         FROM V_SLOT * 17 + 1 FOR 17);
+        V_MIEJSCE = POSITION('|' || LPAD(V_KOD, 11) || LPAD(V_ILE, 6) IN IKLUCZE);
+        IF (V_MIEJSCE > 0) THEN
+          V_ELEMENT = (V_MIEJSCE - 1) / 18;
+      END
+      IF (V_ELEMENT >= 0) THEN
+      BEGIN
         IF (V_ELEMENT < V_NASTEPNY) THEN
         BEGIN
           V_W_KOLEJNOSCI = 0;
@@ -1499,7 +1529,8 @@ BEGIN
     ELSE
     BEGIN
       V_SLOT = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 34 FOR 6) AS INTEGER);
-      WIELOKROTNY = CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER);
+      WIELOKROTNY = IIF(V_PROSTY = 1, IIF(BIN_AND(V_WSK_BITY, BIN_SHL(CAST(1 AS BIGINT), V_SLOT)) = 0, 0, 1),
+                        CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER));
     END
     KOLEJNOSC = V_ELEMENT + 2;
     NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
@@ -1519,7 +1550,8 @@ BEGIN
     IF (V_OST_ELEMENT = ILICZBA - 1) THEN
     BEGIN
       V_SLOT = CAST(SUBSTRING(IELEMENTY FROM (ILICZBA - 1) * 39 + 34 FOR 6) AS INTEGER);
-      WIELOKROTNY = CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER);
+      WIELOKROTNY = IIF(V_PROSTY = 1, IIF(BIN_AND(V_WSK_BITY, BIN_SHL(CAST(1 AS BIGINT), V_SLOT)) = 0, 0, 1),
+                        CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER));
     END
     ELSE
       WIELOKROTNY = 1;

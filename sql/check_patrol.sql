@@ -1287,9 +1287,9 @@ END^
 
 /* PUNKTY_OBCHODU_WIERSZE for a schedule held as ELEMENTY_HARMONOGRAMU gives
    it (INUMER its number, IINCYDENTY as INCYDENTY_GRUPY gives it): the same
-   rows in the same order. Most rounds reach the schedule's elements in their
-   order, some left out: such a round is compared in one walk over its
-   readings in time order. Each reading of a schedule point counts up its
+   rows, and last a row "bledy" whose SPOZNIENIE is the round's error count.
+   Most rounds reach the schedule's elements in their order, some left out:
+   such a round is compared in one walk over its readings in time order. Each reading of a schedule point counts up its
    point's readings and, when that count is the place of an element of the
    point, is that element's arrival; readings of points from code 21 other
    than incidents number the positions. Elements passed over before an
@@ -1357,20 +1357,10 @@ AS
   DECLARE VARIABLE V_BIT BIGINT;
   DECLARE VARIABLE V_ODCZYTANE BIGINT = 0;
   DECLARE VARIABLE V_WSK_BITY BIGINT = 0;
+  DECLARE VARIABLE V_BLEDY INTEGER = 0;
 BEGIN
   IF (ILICZBA < 0 OR IINCYDENTY IS NULL) THEN
-  BEGIN
-    FOR SELECT PUNKT, NAZWA_PUNKTU, STATUS, SPOZNIENIE, DATA_ZDARZENIA, CZAS_ZDARZENIA,
-               KOLEJNOSC, WIELOKROTNY
-        FROM PUNKTY_OBCHODU_WIERSZE(:HARMON_ID, :CZYTNIK_NR, :POCZ_DATA, :POCZ_GODZ,
-                                    :KONIEC_DATA, :KONIEC_GODZ, :TOLERANCJA, :GRUPA_ID,
-                                    :ID_MIN, :ID_MAX)
-        INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :SPOZNIENIE, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
-             :KOLEJNOSC, :WIELOKROTNY
-    DO
-      SUSPEND;
-    EXIT;
-  END
+    V_W_KOLEJNOSCI = 0;
 
   /* The rows of elements that are not reached well, in element order, each
      the element (6), its status (3), lateness (11), date (10) and time (13);
@@ -1380,6 +1370,7 @@ BEGIN
   V_PROSTY = IIF(ILICZBA <= 62 AND CHAR_LENGTH(IPUNKTY) = 13 * ILICZBA, 1, 0);
   V_STAN = ISTAN;
   V_OSTATNIE = POCZ_DATA + POCZ_GODZ;
+  IF (V_W_KOLEJNOSCI = 1) THEN  -- else nothing to walk
   FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
       FROM KARTA K
       WHERE K.K_CZYTNIK = :CZYTNIK_NR AND K.KARTA_ID > :ID_MIN AND K.KARTA_ID < :ID_MAX
@@ -1488,8 +1479,8 @@ BEGIN
   END
 
   IF (V_W_KOLEJNOSCI = 0) THEN
-  BEGIN
-    /* An element reached after a later one. */
+    /* An element reached after a later one, or a round the texts cannot
+       hold. */
     FOR SELECT PUNKT, NAZWA_PUNKTU, STATUS, SPOZNIENIE, DATA_ZDARZENIA, CZAS_ZDARZENIA,
                KOLEJNOSC, WIELOKROTNY
         FROM PUNKTY_OBCHODU_WIERSZE(:HARMON_ID, :CZYTNIK_NR, :POCZ_DATA, :POCZ_GODZ,
@@ -1498,91 +1489,116 @@ BEGIN
         INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :SPOZNIENIE, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
              :KOLEJNOSC, :WIELOKROTNY
     DO
+    BEGIN
+      V_BLEDY = V_BLEDY + IIF((PUNKT > 20 AND STATUS <> 'zakonczenie' AND STATUS <> 'XI')
+                              OR (STATUS = 'zakonczenie' AND SPOZNIENIE <> 0), 1, 0);
       SUSPEND;
-    EXIT;
-  END
-  WHILE (V_NASTEPNY < ILICZBA) DO
+    END
+  ELSE
   BEGIN
-    V_WIERSZE = V_WIERSZE || LPAD(V_NASTEPNY, 6) || 'P  ' || RPAD('', 11)
-                || RPAD(COALESCE(CAST(V_OST_DATA AS VARCHAR(10)), ''), 10)
-                || RPAD(COALESCE(CAST(V_OST_CZAS AS VARCHAR(13)), ''), 13);
-    V_NASTEPNY = V_NASTEPNY + 1;
-  END
+    WHILE (V_NASTEPNY < ILICZBA) DO
+    BEGIN
+      V_WIERSZE = V_WIERSZE || LPAD(V_NASTEPNY, 6) || 'P  ' || RPAD('', 11)
+                  || RPAD(COALESCE(CAST(V_OST_DATA AS VARCHAR(10)), ''), 10)
+                  || RPAD(COALESCE(CAST(V_OST_CZAS AS VARCHAR(13)), ''), 13);
+      V_NASTEPNY = V_NASTEPNY + 1;
+    END
 
-  /* The element rows; a reached element's multiple flag is the indicator of
-     its point's last reading in the round. */
-  V_I = 0;
-  WHILE (V_I < CHAR_LENGTH(V_WIERSZE)) DO
-  BEGIN
-    V_ELEMENT = CAST(SUBSTRING(V_WIERSZE FROM V_I + 1 FOR 6) AS INTEGER);
-    STATUS = TRIM(SUBSTRING(V_WIERSZE FROM V_I + 7 FOR 3));
-    SPOZNIENIE = CAST(NULLIF(TRIM(SUBSTRING(V_WIERSZE FROM V_I + 10 FOR 11)), '') AS INTEGER);
-    DATA_ZDARZENIA = CAST(NULLIF(TRIM(SUBSTRING(V_WIERSZE FROM V_I + 21 FOR 10)), '') AS DATE);
-    CZAS_ZDARZENIA = CAST(NULLIF(TRIM(SUBSTRING(V_WIERSZE FROM V_I + 31 FOR 13)), '') AS TIME);
-    V_I = V_I + 43;
-    PUNKT = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 1 FOR 11) AS INTEGER);
-    IF (STATUS = 'P') THEN
+    /* The element rows; a reached element's multiple flag is the indicator of
+       its point's last reading in the round. */
+    V_I = 0;
+    WHILE (V_I < CHAR_LENGTH(V_WIERSZE)) DO
     BEGIN
-      SPOZNIENIE = 0;
-      WIELOKROTNY = 1;
-    END
-    ELSE
-    BEGIN
-      V_SLOT = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 34 FOR 6) AS INTEGER);
-      WIELOKROTNY = IIF(V_PROSTY = 1, IIF(BIN_AND(V_WSK_BITY, BIN_SHL(CAST(1 AS BIGINT), V_SLOT)) = 0, 0, 1),
-                        CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER));
-    END
-    KOLEJNOSC = V_ELEMENT + 2;
-    NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
-                    WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID);
-    V_NAZWA_KOD = PUNKT;
-    SUSPEND;
-  END
-
-  /* The completion row, with what the last element leaves in the row as
-     PUNKTY_OBCHODU_WIERSZE gives it. */
-  KOLEJNOSC = ILICZBA + 1;
-  DATA_ZDARZENIA = V_OST_DATA;
-  CZAS_ZDARZENIA = V_OST_CZAS;
-  IF (ILICZBA > 0) THEN
-  BEGIN
-    PUNKT = CAST(SUBSTRING(IELEMENTY FROM (ILICZBA - 1) * 39 + 1 FOR 11) AS INTEGER);
-    IF (V_OST_ELEMENT = ILICZBA - 1) THEN
-    BEGIN
-      V_SLOT = CAST(SUBSTRING(IELEMENTY FROM (ILICZBA - 1) * 39 + 34 FOR 6) AS INTEGER);
-      WIELOKROTNY = IIF(V_PROSTY = 1, IIF(BIN_AND(V_WSK_BITY, BIN_SHL(CAST(1 AS BIGINT), V_SLOT)) = 0, 0, 1),
-                        CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER));
-    END
-    ELSE
-      WIELOKROTNY = 1;
-    IF (PUNKT IS DISTINCT FROM V_NAZWA_KOD) THEN
+      V_ELEMENT = CAST(SUBSTRING(V_WIERSZE FROM V_I + 1 FOR 6) AS INTEGER);
+      STATUS = TRIM(SUBSTRING(V_WIERSZE FROM V_I + 7 FOR 3));
+      SPOZNIENIE = CAST(NULLIF(TRIM(SUBSTRING(V_WIERSZE FROM V_I + 10 FOR 11)), '') AS INTEGER);
+      DATA_ZDARZENIA = CAST(NULLIF(TRIM(SUBSTRING(V_WIERSZE FROM V_I + 21 FOR 10)), '') AS DATE);
+      CZAS_ZDARZENIA = CAST(NULLIF(TRIM(SUBSTRING(V_WIERSZE FROM V_I + 31 FOR 13)), '') AS TIME);
+      V_I = V_I + 43;
+      PUNKT = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 1 FOR 11) AS INTEGER);
+      IF (STATUS = 'P') THEN
+      BEGIN
+        SPOZNIENIE = 0;
+        WIELOKROTNY = 1;
+      END
+      ELSE
+      BEGIN
+        V_SLOT = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 34 FOR 6) AS INTEGER);
+        WIELOKROTNY = IIF(V_PROSTY = 1, IIF(BIN_AND(V_WSK_BITY, BIN_SHL(CAST(1 AS BIGINT), V_SLOT)) = 0, 0, 1),
+                          CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER));
+      END
+      KOLEJNOSC = V_ELEMENT + 2;
       NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
                       WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID);
-  END
-  V_PLAN = IPLAN_KONCA;
-  V_TOL = ITOL_KONCA;
-  IF (INUMER <= 16) THEN
-    V_TOL = COALESCE(TOLERANCJA, 0);
-  SPOZNIENIE = 0;
-  IF (V_PLAN > 0) THEN
-  BEGIN
-    V_MINUTY = (KONIEC_DATA + KONIEC_GODZ - V_OSTATNIE) * 1440;
-    IF (ABS(V_MINUTY - V_PLAN) > V_TOL) THEN
-      SPOZNIENIE = V_MINUTY - V_PLAN;
-  END
-  STATUS = 'zakonczenie';
-  SUSPEND;
+      V_NAZWA_KOD = PUNKT;
+      V_BLEDY = V_BLEDY + IIF(PUNKT > 20, 1, 0);
+      SUSPEND;
+    END
 
-  /* Readings the schedule does not name, as PUNKTY_OBCHODU_WIERSZE gives
-     them; looked for only when the walk met one. */
-  IF (V_OBCE = 0) THEN
-    EXIT;
-  SPOZNIENIE = 0;
-  FOR SELECT PUNKT, NAZWA_PUNKTU, DATA_ZDARZENIA, CZAS_ZDARZENIA, WIELOKROTNY, STATUS
-      FROM ODCZYTY_OBCE_OBCHODU(:HARMON_ID, :CZYTNIK_NR, :GRUPA_ID, :ID_MIN, :ID_MAX)
-      INTO :PUNKT, :NAZWA_PUNKTU, :DATA_ZDARZENIA, :CZAS_ZDARZENIA, :WIELOKROTNY, :STATUS
-  DO
+    /* The completion row, with what the last element leaves in the row as
+       PUNKTY_OBCHODU_WIERSZE gives it. */
+    KOLEJNOSC = ILICZBA + 1;
+    DATA_ZDARZENIA = V_OST_DATA;
+    CZAS_ZDARZENIA = V_OST_CZAS;
+    IF (ILICZBA > 0) THEN
+    BEGIN
+      PUNKT = CAST(SUBSTRING(IELEMENTY FROM (ILICZBA - 1) * 39 + 1 FOR 11) AS INTEGER);
+      IF (V_OST_ELEMENT = ILICZBA - 1) THEN
+      BEGIN
+        V_SLOT = CAST(SUBSTRING(IELEMENTY FROM (ILICZBA - 1) * 39 + 34 FOR 6) AS INTEGER);
+        WIELOKROTNY = IIF(V_PROSTY = 1, IIF(BIN_AND(V_WSK_BITY, BIN_SHL(CAST(1 AS BIGINT), V_SLOT)) = 0, 0, 1),
+                          CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER));
+      END
+      ELSE
+        WIELOKROTNY = 1;
+      IF (PUNKT IS DISTINCT FROM V_NAZWA_KOD) THEN
+        NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
+                        WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID);
+    END
+    V_PLAN = IPLAN_KONCA;
+    V_TOL = ITOL_KONCA;
+    IF (INUMER <= 16) THEN
+      V_TOL = COALESCE(TOLERANCJA, 0);
+    SPOZNIENIE = 0;
+    IF (V_PLAN > 0) THEN
+    BEGIN
+      V_MINUTY = (KONIEC_DATA + KONIEC_GODZ - V_OSTATNIE) * 1440;
+      IF (ABS(V_MINUTY - V_PLAN) > V_TOL) THEN
+        SPOZNIENIE = V_MINUTY - V_PLAN;
+    END
+    STATUS = 'zakonczenie';
+    V_BLEDY = V_BLEDY + IIF(SPOZNIENIE <> 0, 1, 0);
     SUSPEND;
+
+    /* Readings the schedule does not name, as PUNKTY_OBCHODU_WIERSZE gives
+       them; looked for only when the walk met one. */
+    IF (V_OBCE = 1) THEN
+    BEGIN
+      SPOZNIENIE = 0;
+      FOR SELECT PUNKT, NAZWA_PUNKTU, DATA_ZDARZENIA, CZAS_ZDARZENIA, WIELOKROTNY, STATUS
+          FROM ODCZYTY_OBCE_OBCHODU(:HARMON_ID, :CZYTNIK_NR, :GRUPA_ID, :ID_MIN, :ID_MAX)
+          INTO :PUNKT, :NAZWA_PUNKTU, :DATA_ZDARZENIA, :CZAS_ZDARZENIA, :WIELOKROTNY, :STATUS
+      DO
+      BEGIN
+        V_BLEDY = V_BLEDY + IIF(PUNKT > 20 AND STATUS <> 'XI', 1, 0);
+        SUSPEND;
+      END
+    END
+  END
+
+  /* The round's errors, for the start row its caller writes first: element
+     rows of points from code 21 other than incident readings, and a non-zero
+     end lateness. A row of its own, with no date and order 0, so that it
+     sorts before the others. */
+  PUNKT = NULL;
+  NAZWA_PUNKTU = NULL;
+  STATUS = 'bledy';
+  SPOZNIENIE = V_BLEDY;
+  DATA_ZDARZENIA = NULL;
+  CZAS_ZDARZENIA = NULL;
+  KOLEJNOSC = 0;
+  WIELOKROTNY = NULL;
+  SUSPEND;
 END^
 
 /* The patrol check of one device over a period: per round in time order
@@ -1890,7 +1906,7 @@ BEGIN
                                            :V_S_H_NR, :V_E_LICZBA, :V_E_PUNKTY, :V_E_STAN,
                                            :V_E_KLUCZE, :V_E_ELEMENTY, :V_E_WSZYSTKIE,
                                            :V_E_PLAN_KONCA, :V_E_TOL_KONCA, :V_INCYDENTY)
-              WHERE STATUS <> 'zakonczenie'
+              WHERE STATUS NOT IN ('zakonczenie', 'bledy')
               ORDER BY DATA_ZDARZENIA, CZAS_ZDARZENIA, KOLEJNOSC
               INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :SPOZNIENIE, :DATA_ZDARZENIA,
                    :CZAS_ZDARZENIA, :WIELOKROTNY
@@ -2007,27 +2023,29 @@ BEGIN
       IF (V_S_PIERWSZY = 1) THEN
         V_GRANICZNY_STARTU = -V_GRANICZNY_STARTU;
 
-      /* The round is compared once; its rows come sorted together with
-         their error count: element rows of points from code 21 other than
-         incident readings, and a non-zero end lateness. The start row goes
-         before the first of them; the "zakonczenie" row only hands on the
-         end lateness. */
+      /* The round is compared once; its rows come sorted, its error count
+         first ("bledy"). The start row goes before the first of the others;
+         the "zakonczenie" row only hands on the end lateness. */
       V_KONIEC_SPOZN = 0;
       V_PIERWSZY_WIERSZ = 1;
+      V_BLEDY = 0;
       FOR SELECT P.PUNKT, P.NAZWA_PUNKTU, P.STATUS, P.SPOZNIENIE, P.DATA_ZDARZENIA,
-                 P.CZAS_ZDARZENIA, P.WIELOKROTNY,
-                 SUM(IIF((P.PUNKT > 20 AND P.STATUS <> 'zakonczenie' AND P.STATUS <> 'XI')
-                         OR (P.STATUS = 'zakonczenie' AND P.SPOZNIENIE <> 0), 1, 0)) OVER ()
+                 P.CZAS_ZDARZENIA, P.WIELOKROTNY
           FROM PUNKTY_OBCHODU_PRZEBIEG(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
                                        :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID,
                                        :V_S_H_NR, :V_E_LICZBA, :V_E_PUNKTY, :V_E_STAN,
                                        :V_E_KLUCZE, :V_E_ELEMENTY, :V_E_WSZYSTKIE,
                                        :V_E_PLAN_KONCA, :V_E_TOL_KONCA, :V_INCYDENTY) P
-          ORDER BY P.DATA_ZDARZENIA, P.CZAS_ZDARZENIA, P.KOLEJNOSC
+          ORDER BY P.DATA_ZDARZENIA NULLS FIRST, P.CZAS_ZDARZENIA NULLS FIRST, P.KOLEJNOSC
           INTO :V_P_PUNKT, :V_P_NAZWA, :V_P_STATUS, :V_P_SPOZN, :V_P_DATA,
-               :V_P_CZAS, :V_P_WSK, :V_BLEDY
+               :V_P_CZAS, :V_P_WSK
       DO
       BEGIN
+        IF (V_P_STATUS = 'bledy') THEN
+        BEGIN
+          V_BLEDY = V_P_SPOZN;
+          CONTINUE;
+        END
         IF (V_PIERWSZY_WIERSZ = 1) THEN
         BEGIN
           V_PIERWSZY_WIERSZ = 0;

@@ -40,8 +40,6 @@ void Set(Dataset& d, const char* field, const QVariant& value) {
 // By an index resolved once per field set (-1: the dataset has no such field).
 int IntAt(Dataset& d, int index) { return index < 0 ? 0 : d.FieldAt(index).AsInteger(); }
 
-QString TextAt(Dataset& d, int index) { return index < 0 ? QString() : d.FieldAt(index).AsString(); }
-
 // The text after the first ": " of a seal event.
 QString SealEventText(const QString& name) {
   const qsizetype colon = name.indexOf(QStringLiteral(": "));
@@ -398,8 +396,8 @@ const Tdm::EventRowFields& Tdm::EventFieldsOf(Dataset& d) {
 
 void Tdm::tbRAPORTCalcFields(Dataset& d) {
   const EventRowFields& f = EventFieldsOf(d);
-  d.FieldAt(f.indicatorText).SetValue(IntAt(d, f.indicator) == 1 ? QString() : QStringLiteral("*"));
-  d.FieldAt(f.importText).SetValue(IntAt(d, f.imported) == 1 ? QStringLiteral("*") : QString());
+  d.FieldAt(f.indicatorText).SetString(IntAt(d, f.indicator) == 1 ? QString() : QStringLiteral("*"));
+  d.FieldAt(f.importText).SetString(IntAt(d, f.imported) == 1 ? QStringLiteral("*") : QString());
 
   // Asked for only when a name is looked up, not on every row.
   const auto unknownName = [] { return Text(QStringLiteral("IDS_51")); };
@@ -413,11 +411,13 @@ void Tdm::tbRAPORTCalcFields(Dataset& d) {
                                     {device}, nullptr, unknownName()));
     return *found;
   };
-  const QString name = TextAt(d, f.name);
+  // The event's text is made a string only where it is taken apart.
+  const Field eventText = d.FieldAt(f.name);
   const bool sealReport = hooks.sealReportActive && hooks.sealReportActive();
   const bool sealList = hooks.sealListActive && hooks.sealListActive();
   QString text;
   if (data::ProgramCurrentGroup().GetMode() == data::kModeSeal || sealReport || sealList) {
+    const QString name = eventText.AsString();
     if (!name.contains(QStringLiteral(": "))) {
       text = deviceName();
     } else {
@@ -448,14 +448,14 @@ void Tdm::tbRAPORTCalcFields(Dataset& d) {
   } else {
     text = deviceName();
   }
-  d.FieldAt(f.deviceText).SetValue(text);
+  d.FieldAt(f.deviceText).SetString(text);
 
   const Field authorised = d.FieldAt(f.authorised);
-  if (text == kUnauthorised) authorised.SetValue(QStringLiteral("N"));
-  else if (name.contains(QLatin1Char(':'))) authorised.SetValue(QStringLiteral("A"));
-  else authorised.SetValue(QString());
+  if (text == kUnauthorised) authorised.SetString(QStringLiteral("N"));
+  else if (eventText.TextContains(QLatin1Char(':'))) authorised.SetString(QStringLiteral("A"));
+  else authorised.SetString(QString());
 
-  if (f.name >= 0 && name.isEmpty()) {
+  if (f.name >= 0 && !eventText.HasText()) {
     IBQuery1.Close();
     IBQuery1.SetSql(QStringLiteral(
         "SELECT * FROM INFO WHERE I_KODKARTY=:I_KODKARTY AND I_GRUPA=:I_GRUPA"));

@@ -96,6 +96,25 @@ TEST_F(CalculatedFieldsTest, EventRows) {
   }
   // The displayed name was never written back.
   EXPECT_TRUE(db().Value("select k_nazwa from karta where karta_id = 3").isNull());
+
+  // Opened together, the rows of one group and mode show what each shows alone.
+  data::SetCurrentGroup(1);
+  module().hooks.sealReportActive = [] { return false; };
+  auto& d = module().tbRAPORT;
+  d.Close();
+  d.SetSql("select * from karta where karta_id <= 5 order by karta_id");
+  d.Open();
+  ASSERT_EQ(d.RecordCount(), 5);
+  for (d.First(); !d.Eof(); d.Next()) {
+    const EventCase& c = cases[d.CurrentRow()];
+    ASSERT_EQ(c.currentGroup, 1);
+    ASSERT_FALSE(c.sealReport);
+    EXPECT_EQ(Field(d, "WSKAZNIK_CALC"), U(c.indicatorText)) << c.label;
+    EXPECT_EQ(Field(d, "K_IMPORT_CALC"), U(c.importText)) << c.label;
+    EXPECT_EQ(Field(d, "NAZWA_CZYTN_CALC"), U(c.deviceText)) << c.label;
+    EXPECT_EQ(Field(d, "A_N"), U(c.an)) << c.label;
+    EXPECT_EQ(Field(d, "K_NAZWA"), U(c.shownName)) << c.label;
+  }
 }
 
 // The event rows' field indexes are resolved once per field set: a reopen

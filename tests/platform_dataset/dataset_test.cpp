@@ -193,6 +193,111 @@ TEST_F(DatasetTest, ACalculatedValueOfOneRowIsNotCarriedToTheNext) {
   EXPECT_EQ(d.Value(2, d.FieldIndex("NAME")).toString(), "Gamma");
 }
 
+// SetString stores what SetValue stores: text cut to a calculated field's
+// size, a null string apart from an empty one, other fields converted. A
+// handler mostly sets the text it set for the last row; a row it leaves a
+// field unset in still reads null there.
+TEST_F(DatasetTest, SetStringStoresWhatSetValueStores) {
+  const QString shared = QStringLiteral("ab");
+  struct Set {
+    int row;
+    const char* field;
+    QString text;
+  };
+  const Set sets[] = {
+      {1, "MARK", shared},       {1, "EMPTY", QString()},   {1, "COUNT", "12"},
+      {1, "SOMETIMES", shared},  {2, "MARK", "toolong"},     {2, "EMPTY", QString(QLatin1String(""))},
+      {2, "NAME", "second"},     {3, "MARK", shared},        {3, "EMPTY", QString()},
+      {3, "SOMETIMES", shared},  {3, "COUNT", "7"},
+  };
+  const auto open = [&](Dataset& d, bool asString) {
+    Prepare(d, "select head_id, name from head order by head_id");
+    d.AddCalculatedField("MARK", FieldType::Text, 4);
+    d.AddCalculatedField("EMPTY", FieldType::Text, 4);
+    d.AddCalculatedField("SOMETIMES", FieldType::Text, 4);
+    d.AddCalculatedField("COUNT", FieldType::Integer);
+    d.SetCalcFields([&sets, asString](Dataset& ds) {
+      const int row = ds.FieldByName("HEAD_ID").AsInteger();
+      for (const Set& s : sets) {
+        if (s.row != row) continue;
+        if (asString) ds.FieldByName(s.field).SetString(s.text);
+        else ds.FieldByName(s.field).SetValue(s.text);
+      }
+    });
+    d.Open();
+  };
+  Dataset strings, values;
+  open(strings, true);
+  open(values, false);
+  ASSERT_EQ(strings.RecordCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    for (int field = 0; field < strings.FieldCount(); ++field) {
+      SCOPED_TRACE(testing::Message() << "row " << row << ", "
+                                      << strings.FieldDefAt(field).name.toStdString());
+      const QVariant got = strings.Value(row, field), expected = values.Value(row, field);
+      EXPECT_EQ(got.isValid(), expected.isValid());
+      EXPECT_EQ(got.typeId(), expected.typeId());
+      EXPECT_EQ(got, expected);
+      EXPECT_EQ(got.toString().isNull(), expected.toString().isNull());
+    }
+  }
+  const auto value = [&](int row, const char* field) {
+    return strings.Value(row, strings.FieldIndex(field));
+  };
+  EXPECT_EQ(value(0, "MARK"), QVariant("ab"));
+  EXPECT_EQ(value(1, "MARK"), QVariant("tool"));
+  EXPECT_TRUE(value(0, "EMPTY").toString().isNull());
+  EXPECT_FALSE(value(1, "EMPTY").toString().isNull());
+  EXPECT_FALSE(value(1, "SOMETIMES").isValid());
+  EXPECT_EQ(value(2, "SOMETIMES"), QVariant("ab"));
+  EXPECT_EQ(value(0, "COUNT"), QVariant(12));
+  EXPECT_FALSE(value(1, "COUNT").isValid());
+  EXPECT_EQ(value(1, "NAME"), QVariant("second"));
+  EXPECT_EQ(value(2, "NAME"), QVariant("Gamma"));
+  EXPECT_THROW(strings.FieldByName("MARK").SetString("x"), DbError);
+
+  // While editing: an in-memory table cuts its text fields too.
+  Dataset table;
+  table.AddField("LABEL", FieldType::Text, 3);
+  table.AddField("N", FieldType::Integer);
+  table.Open();
+  table.Append();
+  table.FieldByName("LABEL").SetString("abcdef");
+  table.FieldByName("N").SetString("5");
+  table.Post();
+  EXPECT_EQ(table.FieldByName("LABEL").Value(), QVariant("abc"));
+  EXPECT_EQ(table.FieldByName("N").Value(), QVariant(5));
+}
+
+// HasText and TextContains answer what AsString would, for fetched text
+// (read in its cp1250 bytes), NULL, handler-set text and other fields.
+TEST_F(DatasetTest, TextQuestionsAnswerWhatAsStringWould) {
+  Run("insert into head (name, kind) values ('a:b', 0);\n"
+      "insert into head (name, kind) values ('', 0);\n"
+      "insert into head (name, kind) values (null, null);\n");
+  Dataset d;
+  Prepare(d, "select name, kind from head order by head_id");
+  d.AddCalculatedField("LABEL", FieldType::Text, 10);
+  const QChar chars[] = {QLatin1Char(':'), QLatin1Char('a'), QLatin1Char('2'), QChar(0x17C) /* ż */,
+                         QChar(0x2603) /* no cp1250 byte */, QChar(0)};
+  int checked = 0;
+  d.SetCalcFields([&](Dataset& ds) {
+    ds.FieldByName("LABEL").SetString(ds.FieldByName("NAME").AsString() + "2");
+    for (const char* name : {"NAME", "KIND", "LABEL"}) {
+      const Field field = ds.FieldByName(name);
+      const QString text = field.AsString();
+      SCOPED_TRACE(testing::Message() << name << " '" << text.toStdString() << "'");
+      EXPECT_EQ(field.HasText(), !text.isEmpty());
+      for (const QChar c : chars) EXPECT_EQ(field.TextContains(c), text.contains(c)) << int(c.unicode());
+      ++checked;
+    }
+  });
+  d.Open();
+  EXPECT_EQ(checked, 3 * 6);
+  EXPECT_FALSE(d.FieldAt(-1).HasText());
+  EXPECT_FALSE(d.FieldAt(-1).TextContains(QLatin1Char(':')));
+}
+
 // Handlers keep field indexes under the field set's id.
 TEST_F(DatasetTest, TheFieldSetIdChangesWithEveryOpenAndDiffersBetweenDatasets) {
   Dataset a, b;

@@ -38,6 +38,19 @@ TEST(PackedRowTest, ValuesComeBackExactly) {
       QByteArray(""),
       QByteArray("\x00\xFF", 2),
       QStringList{"a", "b"},
+      // Values equal to their type's default, which its null holds too.
+      0,
+      QVariant(qlonglong(0)),
+      QVariant(QMetaType::fromType<qlonglong>()),
+      0.0,
+      QVariant(QMetaType::fromType<double>()),
+      false,
+      QVariant(QMetaType::fromType<bool>()),
+      QVariant(QMetaType::fromType<QTime>()),
+      QVariant(QMetaType::fromType<QDateTime>()),
+      QVariant(QMetaType::fromType<QString>()),
+      QVariant(QMetaType::fromType<QByteArray>()),
+      QVariant(QMetaType::fromType<QStringList>()),
   };
   const PackedRow row(values, {});
   ASSERT_EQ(row.size(), values.size());
@@ -55,6 +68,30 @@ TEST(PackedRowTest, ValuesComeBackExactly) {
   EXPECT_TRUE(row.at(14).toString().isNull());
   EXPECT_FALSE(row.at(15).toString().isNull());
   EXPECT_EQ(row.at(13).toDateTime().offsetFromUtc(), 3600);
+}
+
+// A caller that knows its values are no nulls of a type (the dataset's
+// converted values) has them packed as they are without the null test.
+TEST(PackedRowTest, ValuesKnownNotToBeTypedNullsComeBackExactly) {
+  const QVariantList values = {QVariant(),        0,          QVariant(qlonglong(0)), 0.0,
+                               false,             QDate(),    QTime(),                QDateTime(),
+                               QString(),         QString(QLatin1String("")), QStringLiteral("ab"),
+                               QByteArray(),      QByteArray(""), QStringList{}};
+  PackedRow::Builder builder;
+  for (const QVariant& v : values) builder.Add(v, false, false);
+  const PackedRow row = builder.Finish();
+  ASSERT_EQ(row.size(), values.size());
+  for (int i = 0; i < row.size(); ++i) {
+    const QVariant v = row.at(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(v.isValid(), values[i].isValid());
+    EXPECT_EQ(v.isNull(), values[i].isNull());
+    EXPECT_EQ(v.typeId(), values[i].typeId());
+    EXPECT_EQ(v, values[i]);
+  }
+  EXPECT_TRUE(row.at(8).toString().isNull());
+  EXPECT_FALSE(row.at(9).toString().isNull());
+  EXPECT_TRUE(row.at(11).toByteArray().isNull());
 }
 
 // Bytes given for a text field are cp1250 text and come back as a string.

@@ -241,26 +241,58 @@ QVariant Field::Value() const {
   return dataset_->ActiveValue(index_);
 }
 
+const QByteArray* Field::FetchedText() const {
+  const QVariant* stored = IsValid() ? dataset_->CalculatingStored(index_) : nullptr;
+  if (!stored || stored->typeId() != QMetaType::QByteArray) return nullptr;
+  if (!dataset_->textFields_[static_cast<size_t>(index_)]) return nullptr;
+  return static_cast<const QByteArray*>(stored->constData());
+}
+
 QString Field::AsString() const {
   if (!IsValid()) return QString();
-  // Calculated-field handlers read text on every row: straight from where it is held.
-  if (const QVariant* stored = dataset_->CalculatingStored(index_); stored && !stored->isNull()) {
-    if (stored->typeId() == QMetaType::QByteArray && dataset_->textFields_[static_cast<size_t>(index_)])
-      return text::FromCp1250(*static_cast<const QByteArray*>(stored->constData()));
-    if (stored->typeId() == QMetaType::QString) return *static_cast<const QString*>(stored->constData());
+  // Calculated-field handlers read text on every row: straight from where it
+  // is held. A null of a type holds the type's default, so text that is
+  // there is not null.
+  if (const QByteArray* bytes = FetchedText(); bytes && !bytes->isNull()) return text::FromCp1250(*bytes);
+  const QVariant* stored = dataset_->CalculatingStored(index_);
+  if (stored && stored->typeId() == QMetaType::QString) {
+    const QString& text = *static_cast<const QString*>(stored->constData());
+    if (!text.isNull()) return text;
   }
   return TextFor(Def(), Value());
 }
 
-int Field::AsInteger() const { return static_cast<int>(AsLargeInt()); }
+bool Field::HasText() const {
+  if (const QByteArray* bytes = FetchedText()) return !bytes->isEmpty();
+  return !AsString().isEmpty();
+}
 
-qlonglong Field::AsLargeInt() const {
-  // Most integer fields hold an int: read it without a copy or a conversion.
+bool Field::TextContains(QChar c) const {
+  // cp1250 has one byte for each of its characters, and one character for
+  // each byte: the character is in the text where its byte is in the bytes.
+  if (const QByteArray* bytes = FetchedText()) {
+    const int byte = text::UnicodeToCp1250(c.unicode());
+    return byte >= 0 && bytes->contains(static_cast<char>(byte));
+  }
+  return AsString().contains(c);
+}
+
+int Field::AsInteger() const {
+  // Calculated-field handlers read integers on every row (a null int holds 0).
   if (const QVariant* stored = IsValid() ? dataset_->CalculatingStored(index_) : nullptr;
       stored && stored->typeId() == QMetaType::Int)
-    return stored->isNull() ? 0 : *static_cast<const int*>(stored->constData());
+    return *static_cast<const int*>(stored->constData());
+  return static_cast<int>(AsLargeInt());
+}
+
+qlonglong Field::AsLargeInt() const {
+  // Most integer fields hold an int: read it without a copy or a conversion
+  // (a null int holds 0).
+  if (const QVariant* stored = IsValid() ? dataset_->CalculatingStored(index_) : nullptr;
+      stored && stored->typeId() == QMetaType::Int)
+    return *static_cast<const int*>(stored->constData());
   const QVariant v = Value();
-  if (v.typeId() == QMetaType::Int) return v.isNull() ? 0 : *static_cast<const int*>(v.constData());
+  if (v.typeId() == QMetaType::Int) return *static_cast<const int*>(v.constData());
   if (v.isNull()) return 0;
   if (IsTextValue(v)) return TextOf(v).trimmed().toLongLong();
   if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
@@ -314,7 +346,14 @@ void Field::SetValue(const QVariant& value) const {
   dataset_->SetActiveValue(index_, value);
 }
 
+void Field::SetString(const QString& text) const {
+  if (!IsValid()) throw DbError(QStringLiteral("The field does not exist."));
+  dataset_->SetActiveString(index_, text);
+}
+
 // --- Dataset: set-up ---------------------------------------------------------------
+
+const QVariant Dataset::kNoValue;
 
 Dataset::Dataset(const QString& name, QObject* parent) : QObject(parent) {
   setObjectName(name);
@@ -466,7 +505,7 @@ void Dataset::RebuildFieldIndex() {
   static std::atomic<quint64> lastFieldSet{0};
   fieldSetId_ = ++lastFieldSet;
   fieldIndex_.clear();
-  textFields_.assign(fields_.size(), false);
+  textFields_.assign(fields_.size(), 0);
   for (size_t i = 0; i < fields_.size(); ++i) {
     textFields_[i] = fields_[i].type == FieldType::Text || fields_[i].type == FieldType::Memo;
     const QString key = fields_[i].name.toUpper();
@@ -531,11 +570,32 @@ QVariant Dataset::Outward(int index, const QVariant& stored) const {
 void Dataset::SetActiveValue(int index, const QVariant& value) {
   const FieldDef& def = fields_.at(static_cast<size_t>(index));
   QVariant v = ConvertTo(def, value);
-  const bool sized = def.size > 0 && (def.kind == FieldKind::Calculated || !HasQuery());
-  if (sized && v.typeId() == QMetaType::QString) {
+  if (CutsText(def) && v.typeId() == QMetaType::QString) {
     const QString& text = *static_cast<const QString*>(v.constData());
     if (text.size() > def.size) v = text.left(def.size);
   }
+  StoreActive(index, std::move(v));
+}
+
+void Dataset::SetActiveString(int index, const QString& text) {
+  const size_t field = static_cast<size_t>(index);
+  if (field >= textFields_.size() || !textFields_[field]) return SetActiveValue(index, text);
+  const FieldDef& def = fields_[field];
+  if (CutsText(def) && text.size() > def.size) return StoreActive(index, text.left(def.size));
+  if (!fetched_ || state_ != DatasetState::CalcFields) return StoreActive(index, text);
+  // A handler mostly sets a field to the text it set for the last row (the
+  // same empty, literal or shared string): the buffer then keeps it. It
+  // holds no typed nulls: what is stored there is converted first.
+  QVariant& held = calcBuffer_[index];
+  const bool isText = held.typeId() == QMetaType::QString;
+  const auto* last = isText ? static_cast<const QString*>(held.constData()) : nullptr;
+  const bool same = last && last->isNull() == text.isNull() && last->size() == text.size() &&
+                    last->constData() == text.constData();
+  if (!same) held = text;
+  MarkSetInRow(index);
+}
+
+void Dataset::StoreActive(int index, QVariant v) {
   switch (state_) {
     case DatasetState::Edit:
     case DatasetState::Insert:
@@ -544,10 +604,7 @@ void Dataset::SetActiveValue(int index, const QVariant& value) {
       return;
     case DatasetState::CalcFields:
       calcBuffer_[index] = std::move(v);
-      if (fetched_ && columnOfField_[static_cast<size_t>(index)] >= 0 && !dataSet_[static_cast<size_t>(index)]) {
-        dataSet_[static_cast<size_t>(index)] = true;
-        setDataFields_.push_back(index);
-      }
+      if (fetched_) MarkSetInRow(index);
       return;
     default:
       throw DbError(QStringLiteral("%1 is not in edit or insert mode.").arg(Name()));
@@ -602,19 +659,24 @@ QVariant Dataset::CalcValue(int index) const {
 }
 
 PackedRow Dataset::PackCalculated() {
-  if (!fetched_) return PackedRow(calcBuffer_, textFields_);
-  const QVariant* fetched = fetched_->constData();
-  const QVariant* buffer = calcBuffer_.constData();
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    const int column = columnOfField_[i];
-    builder_.Add(column >= 0 && !dataSet_[i] ? fetched[column] : buffer[i], textFields_[i]);
+  if (!fetched_) return Pack(calcBuffer_);
+  // What the handler set was converted: no null of a type.
+  for (size_t i = 0; i < fields_.size(); ++i)
+    builder_.Add(CalcStored(static_cast<int>(i)), textFields_[i], !setInRow_[i]);
+  return builder_.Finish();
+}
+
+PackedRow Dataset::Pack(const QVariantList& values) {
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    const size_t field = static_cast<size_t>(i);
+    builder_.Add(values.at(i), field < textFields_.size() && textFields_[field]);
   }
   return builder_.Finish();
 }
 
 void Dataset::Calculate(int row, QVariantList values) {
   if (!calcFields_) {
-    rows_[static_cast<size_t>(row)] = PackedRow(values, textFields_);
+    rows_[static_cast<size_t>(row)] = Pack(values);
     return;
   }
   for (size_t i = 0; i < fields_.size(); ++i)
@@ -629,20 +691,15 @@ void Dataset::Calculate(int row, QVariantList values) {
 
 void Dataset::CalculateFetched(int row, const QVariantList& values) {
   // The buffer keeps its size from row to row; what the handler set for the
-  // last row goes.
+  // last row is overwritten when it sets it again, and unseen until then.
   const qsizetype count = static_cast<qsizetype>(fields_.size());
   if (calcBuffer_.size() != count) {
     calcBuffer_ = QVariantList(count);
-    dataSet_.assign(fields_.size(), false);
-    setDataFields_.clear();
+    setInRow_.assign(fields_.size(), 0);
+    setFields_.clear();
   }
-  for (const int index : setDataFields_) {
-    dataSet_[static_cast<size_t>(index)] = false;
-    calcBuffer_[index] = QVariant();
-  }
-  setDataFields_.clear();
-  for (qsizetype i = 0; i < count; ++i)
-    if (columnOfField_[static_cast<size_t>(i)] < 0 && calcBuffer_.at(i).isValid()) calcBuffer_[i] = QVariant();
+  for (const int index : setFields_) setInRow_[static_cast<size_t>(index)] = 0;
+  setFields_.clear();
   fetched_ = &values;
   struct Release {
     const QVariantList*& fetched;

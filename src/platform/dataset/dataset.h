@@ -108,6 +108,10 @@ class Field {
   // Text of the value: numbers in decimal, dates and times in the program's
   // display formats, null as "".
   QString AsString() const;
+  // !AsString().isEmpty() and AsString().contains(c), without making the
+  // string of fetched text: for calculated-field handlers, on every row.
+  bool HasText() const;
+  bool TextContains(QChar c) const;
   // Numbers and numeric text; null and text that is not a number give 0.
   int AsInteger() const;
   qlonglong AsLargeInt() const;
@@ -122,9 +126,15 @@ class Field {
   // Throws DbError when the value cannot be converted, or when the dataset
   // is neither editing nor calculating.
   void SetValue(const QVariant& value) const;
+  // SetValue for text, which a text field stores without a conversion: for
+  // calculated-field handlers that set text on every row.
+  void SetString(const QString& text) const;
   void Clear() const { SetValue(QVariant()); }
 
  private:
+  // While calculating: the cp1250 bytes of a fetched text field; else nullptr.
+  const QByteArray* FetchedText() const;
+
   Dataset* dataset_ = nullptr;
   int index_ = -1;
 };
@@ -310,6 +320,20 @@ class Dataset : public QObject {
     return &CalcStored(index);
   }
   void SetActiveValue(int index, const QVariant& value);
+  void SetActiveString(int index, const QString& text);
+  // Keeps a value converted for the field in the active row.
+  void StoreActive(int index, QVariant value);
+  // While a fetched row is calculated: the handler set the field.
+  void MarkSetInRow(int index) {
+    const size_t field = static_cast<size_t>(index);
+    if (setInRow_[field]) return;
+    setInRow_[field] = 1;
+    setFields_.push_back(index);
+  }
+  // Text of the field is cut to its size (calculated fields, in-memory tables).
+  bool CutsText(const FieldDef& def) const {
+    return def.size > 0 && (def.kind == FieldKind::Calculated || !HasQuery());
+  }
   void RebuildFieldIndex();
   void ParseParams();
   void ApplyMasterParams();
@@ -326,11 +350,13 @@ class Dataset : public QObject {
   // Field values of the row being calculated, as stored and as callers see them.
   const QVariant& CalcStored(int index) const {
     const size_t field = static_cast<size_t>(index);
-    if (fetched_ && columnOfField_[field] >= 0 && !dataSet_[field]) return (*fetched_)[columnOfField_[field]];
-    return calcBuffer_[index];
+    if (!fetched_ || setInRow_[field]) return calcBuffer_[index];
+    return columnOfField_[field] >= 0 ? (*fetched_)[columnOfField_[field]] : kNoValue;
   }
+  static const QVariant kNoValue;  // an invalid QVariant
   QVariant CalcValue(int index) const;
   PackedRow PackCalculated();
+  PackedRow Pack(const QVariantList& values);
   // A value held in a row or the calculation's buffer, as callers see it.
   QVariant Outward(int index, const QVariant& stored) const;
   void Write(WriteKind kind);
@@ -355,7 +381,7 @@ class Dataset : public QObject {
   std::vector<FieldDef> fields_;         // of the open dataset
   QHash<QString, int> fieldIndex_;       // upper-case name -> index
   std::vector<int> columnOfField_;       // query column of each data field
-  std::vector<bool> textFields_;         // fields whose cp1250 bytes rows keep
+  std::vector<char> textFields_;         // fields whose cp1250 bytes rows keep (read per value: not bits)
   quint64 fieldSetId_ = 0;
   std::function<void(Dataset&)> calcFields_;
 
@@ -368,12 +394,13 @@ class Dataset : public QObject {
   int calcRow_ = -1;
   QVariantList calcBuffer_;  // the values of calcRow_ while calculating
   // While a fetched row is calculated: its values (by columnOfField_);
-  // calcBuffer_ then holds the calculated fields and the data fields the
-  // handler set (dataSet_, listed in setDataFields_), so that the fetched
-  // values are neither copied nor kept.
+  // calcBuffer_ then holds only what the handler set for the row (setInRow_,
+  // listed in setFields_), so that the fetched values are neither copied nor
+  // kept, and the buffer is not cleared from row to row: a field not set
+  // for the row is its fetched value, or null.
   const QVariantList* fetched_ = nullptr;
-  std::vector<bool> dataSet_;
-  std::vector<int> setDataFields_;
+  std::vector<char> setInRow_;  // read for every field of every row: not bits
+  std::vector<int> setFields_;
   PackedRow::Builder builder_;
 
   QVariantList editBuffer_;

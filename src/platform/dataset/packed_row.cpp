@@ -54,11 +54,18 @@ T Get(const char* p) {
   return value;
 }
 
-bool IsAscii(const QString& s) {
-  const ushort* p = s.utf16();
-  for (qsizetype i = 0; i < s.size(); ++i)
-    if (p[i] >= 0x80) return false;
-  return true;
+// A null of a type holds the type's default value: a value that differs
+// from it is not null, which is quicker to see than to ask QVariant.
+bool MayBeNull(const QVariant& v, int type) {
+  switch (type) {
+    case QMetaType::Int: return As<int>(v) == 0;
+    case QMetaType::LongLong: return As<qlonglong>(v) == 0;
+    case QMetaType::QDate: return !As<QDate>(v).isValid();
+    case QMetaType::QTime: return !As<QTime>(v).isValid();
+    case QMetaType::QString: return As<QString>(v).isNull();
+    case QMetaType::QByteArray: return As<QByteArray>(v).isNull();
+    default: return true;
+  }
 }
 
 }  // namespace
@@ -67,7 +74,7 @@ void Builder::Reserve(size_t bytes) {
   payload_.resize(std::max({payload_.size() * 2, bytes, size_t{256}}));
 }
 
-void Builder::Add(const QVariant& v, bool textField) {
+void Builder::Add(const QVariant& v, bool textField, bool mayBeTypedNull) {
   const auto tagged = [this](Tag tag, auto value) {
     char* at = Grow(1 + sizeof value);
     at[0] = static_cast<char>(tag);
@@ -85,7 +92,7 @@ void Builder::Add(const QVariant& v, bool textField) {
     *Grow(1) = static_cast<char>(kInvalid);
     return finish();
   }
-  if (v.isNull()) {
+  if (mayBeTypedNull && MayBeNull(v, type) && v.isNull()) {
     tagged(kTypedNull, static_cast<qint32>(type));
     return finish();
   }
@@ -126,14 +133,19 @@ void Builder::Add(const QVariant& v, bool textField) {
         *Grow(1) = static_cast<char>(kNullString);
         return finish();
       }
-      if (IsAscii(s)) {
-        // Its UTF-8 is its characters, one byte each.
-        char* at = Grow(1 + static_cast<size_t>(s.size()));
-        at[0] = static_cast<char>(kUtf8String);
-        const ushort* from = s.utf16();
-        for (qsizetype i = 0; i < s.size(); ++i) at[1 + i] = static_cast<char>(from[i]);
-        return finish();
+      // ASCII text is its own UTF-8, one byte a character: copied while
+      // checked, and taken back at the first other character.
+      const size_t size = static_cast<size_t>(s.size());
+      char* at = Grow(1 + size);
+      at[0] = static_cast<char>(kUtf8String);
+      const QChar* from = s.unicode();
+      size_t ascii = 0;
+      while (ascii < size && from[ascii].unicode() < 0x80) {
+        at[1 + ascii] = static_cast<char>(from[ascii].unicode());
+        ++ascii;
       }
+      if (ascii == size) return finish();
+      used_ -= 1 + size;
       if (s.isValidUtf16()) {
         const QByteArray utf8 = s.toUtf8();
         tagAndBytes(kUtf8String, utf8.constData(), static_cast<size_t>(utf8.size()));

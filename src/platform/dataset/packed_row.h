@@ -25,8 +25,9 @@ class PackedRow {
   // its buffers from row to row.
   class Builder {
    public:
-    // textField: see above.
-    void Add(const QVariant& value, bool textField);
+    // textField: see above. mayBeTypedNull false: the caller knows the
+    // value is no null of a type (QVariant(QMetaType)), which spares the test.
+    void Add(const QVariant& value, bool textField, bool mayBeTypedNull = true);
     // The row of the values added since the last Finish().
     PackedRow Finish();
 

@@ -51,10 +51,13 @@ int UnicodeToCp1250(char32_t codePoint) {
 }
 
 QString FromCp1250(const QByteArray& bytes) {
-  QString result(bytes.size(), Qt::Uninitialized);
-  QChar* out = result.data();
-  for (qsizetype i = 0; i < bytes.size(); ++i)
-    out[i] = QChar(Cp1250ToUnicode(static_cast<unsigned char>(bytes[i])));
+  // Every fetched text passes here: the table is read in the loop, not
+  // through the exported Cp1250ToUnicode.
+  const qsizetype size = bytes.size();
+  QString result(size, Qt::Uninitialized);
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+  auto* out = reinterpret_cast<char16_t*>(result.data());
+  for (qsizetype i = 0; i < size; ++i) out[i] = in[i] < 0x80 ? char16_t(in[i]) : kHighHalf[in[i] - 0x80];
   return result;
 }
 

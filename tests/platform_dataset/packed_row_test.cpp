@@ -11,6 +11,19 @@ using platform::dataset::PackedRow;
 
 namespace {
 
+// Every value comes back valid or not, null or not, of its type and equal.
+void ExpectSameValues(const PackedRow& row, const QVariantList& values) {
+  ASSERT_EQ(row.size(), values.size());
+  for (int i = 0; i < row.size(); ++i) {
+    const QVariant v = row.at(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(v.isValid(), values[i].isValid());
+    EXPECT_EQ(v.isNull(), values[i].isNull());
+    EXPECT_EQ(v.typeId(), values[i].typeId());
+    EXPECT_EQ(v, values[i]);
+  }
+}
+
 // Every value comes back with its type and null-ness.
 TEST(PackedRowTest, ValuesComeBackExactly) {
   const QString lone = QString(QChar(0xD800)) + QLatin1Char('x');
@@ -53,15 +66,7 @@ TEST(PackedRowTest, ValuesComeBackExactly) {
       QVariant(QMetaType::fromType<QStringList>()),
   };
   const PackedRow row(values, {});
-  ASSERT_EQ(row.size(), values.size());
-  for (int i = 0; i < row.size(); ++i) {
-    const QVariant v = row.at(i);
-    SCOPED_TRACE(i);
-    EXPECT_EQ(v.isValid(), values[i].isValid());
-    EXPECT_EQ(v.isNull(), values[i].isNull());
-    EXPECT_EQ(v.typeId(), values[i].typeId());
-    EXPECT_EQ(v, values[i]);
-  }
+  ExpectSameValues(row, values);
   EXPECT_FALSE(row.at(static_cast<int>(values.size())).isValid());
   EXPECT_EQ(row.Unpacked(), values);
   EXPECT_TRUE(row.at(0).toString().isNull());
@@ -80,15 +85,7 @@ TEST(PackedRowTest, ValuesKnownNotToBeTypedNullsComeBackExactly) {
   PackedRow::Builder builder;
   for (const QVariant& v : values) builder.Add(v, false, false);
   const PackedRow row = builder.Finish();
-  ASSERT_EQ(row.size(), values.size());
-  for (int i = 0; i < row.size(); ++i) {
-    const QVariant v = row.at(i);
-    SCOPED_TRACE(i);
-    EXPECT_EQ(v.isValid(), values[i].isValid());
-    EXPECT_EQ(v.isNull(), values[i].isNull());
-    EXPECT_EQ(v.typeId(), values[i].typeId());
-    EXPECT_EQ(v, values[i]);
-  }
+  ExpectSameValues(row, values);
   EXPECT_TRUE(row.at(8).toString().isNull());
   EXPECT_FALSE(row.at(9).toString().isNull());
   EXPECT_TRUE(row.at(11).toByteArray().isNull());

@@ -1285,18 +1285,11 @@ BEGIN
   SUSPEND;
 END^
 
-/* PUNKTY_OBCHODU_WIERSZE for a schedule held as ELEMENTY_HARMONOGRAMU gives
-   it (INUMER its number, IINCYDENTY as INCYDENTY_GRUPY gives it): the same
-   rows, and last a row "bledy" whose SPOZNIENIE is the round's error count.
-   Most rounds reach the schedule's elements in their order, some left out:
-   such a round is compared in one walk over its readings in time order. Each reading of a schedule point counts up its
-   point's readings and, when that count is the place of an element of the
-   point, is that element's arrival; readings of points from code 21 other
-   than incidents number the positions. Elements passed over before an
-   arrival are missed, unless one of them arrives later: a round reaching
-   an element after a later one, a schedule too long for the texts and a
-   group with too many incident points go through PUNKTY_OBCHODU_WIERSZE. */
-CREATE OR ALTER PROCEDURE PUNKTY_OBCHODU_PRZEBIEG (
+/* PUNKTY_OBCHODU_WIERSZE's rows of one round, and last a row "bledy" whose
+   SPOZNIENIE is the round's error count: element rows of points from code
+   21 other than incident readings, and a non-zero end lateness. The patrol
+   check takes rounds it cannot compare in one walk this way. */
+CREATE OR ALTER PROCEDURE PUNKTY_OBCHODU_LICZONE (
   HARMON_ID INTEGER,
   CZYTNIK_NR INTEGER,
   POCZ_DATA DATE,
@@ -1306,17 +1299,7 @@ CREATE OR ALTER PROCEDURE PUNKTY_OBCHODU_PRZEBIEG (
   TOLERANCJA INTEGER,
   GRUPA_ID INTEGER,
   ID_MIN INTEGER,
-  ID_MAX INTEGER,
-  INUMER INTEGER,
-  ILICZBA INTEGER,
-  IPUNKTY VARCHAR(8000),
-  ISTAN VARCHAR(12000),
-  IKLUCZE VARCHAR(12000),
-  IELEMENTY VARCHAR(24000),
-  IWSZYSTKIE VARCHAR(8000),
-  IPLAN_KONCA INTEGER,
-  ITOL_KONCA INTEGER,
-  IINCYDENTY VARCHAR(8000))
+  ID_MAX INTEGER)
 RETURNS (
   PUNKT INTEGER,
   NAZWA_PUNKTU VARCHAR(130),
@@ -1327,269 +1310,22 @@ RETURNS (
   KOLEJNOSC INTEGER,
   WIELOKROTNY INTEGER)
 AS
-  DECLARE VARIABLE V_STAN VARCHAR(12000);
-  DECLARE VARIABLE V_WIERSZE VARCHAR(24000) = '';
-  DECLARE VARIABLE V_KOD INTEGER;
-  DECLARE VARIABLE V_WSK INTEGER;
-  DECLARE VARIABLE V_DATA DATE;
-  DECLARE VARIABLE V_CZAS TIME;
-  DECLARE VARIABLE V_MIEJSCE INTEGER;
-  DECLARE VARIABLE V_SLOT INTEGER;
-  DECLARE VARIABLE V_ILE INTEGER;
-  DECLARE VARIABLE V_ELEMENT INTEGER;
-  DECLARE VARIABLE V_NASTEPNY INTEGER = 0;
-  DECLARE VARIABLE V_W_KOLEJNOSCI SMALLINT = 1;
-  DECLARE VARIABLE V_POZ INTEGER = 0;
-  DECLARE VARIABLE V_OBCE SMALLINT = 0;
-  DECLARE VARIABLE V_STATUS VARCHAR(3);
-  DECLARE VARIABLE V_SPOZN INTEGER;
-  DECLARE VARIABLE V_OSTATNIE TIMESTAMP;
-  DECLARE VARIABLE V_OST_DATA DATE;
-  DECLARE VARIABLE V_OST_CZAS TIME;
-  DECLARE VARIABLE V_OST_ELEMENT INTEGER = -1;
-  DECLARE VARIABLE V_CHWILA TIMESTAMP;
-  DECLARE VARIABLE V_PLAN INTEGER;
-  DECLARE VARIABLE V_TOL INTEGER;
-  DECLARE VARIABLE V_MINUTY INTEGER;
-  DECLARE VARIABLE V_NAZWA_KOD INTEGER;
-  DECLARE VARIABLE V_I INTEGER;
-  DECLARE VARIABLE V_PROSTY SMALLINT;
-  DECLARE VARIABLE V_BIT BIGINT;
-  DECLARE VARIABLE V_ODCZYTANE BIGINT = 0;
-  DECLARE VARIABLE V_WSK_BITY BIGINT = 0;
   DECLARE VARIABLE V_BLEDY INTEGER = 0;
 BEGIN
-  IF (ILICZBA < 0 OR IINCYDENTY IS NULL) THEN
-    V_W_KOLEJNOSCI = 0;
-
-  /* The rows of elements that are not reached well, in element order, each
-     the element (6), its status (3), lateness (11), date (10) and time (13);
-     the lateness, date and time blank for none. A schedule that names each
-     point once keeps the readings' state in bits instead of ISTAN: which
-     points were read, and whether the last reading of each had indicator 1. */
-  V_PROSTY = IIF(ILICZBA <= 62 AND CHAR_LENGTH(IPUNKTY) = 13 * ILICZBA, 1, 0);
-  V_STAN = ISTAN;
-  V_OSTATNIE = POCZ_DATA + POCZ_GODZ;
-  IF (V_W_KOLEJNOSCI = 1) THEN  -- else nothing to walk
-  FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
-      FROM KARTA K
-      WHERE K.K_CZYTNIK = :CZYTNIK_NR AND K.KARTA_ID > :ID_MIN AND K.KARTA_ID < :ID_MAX
-      ORDER BY K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
-      INTO :V_KOD, :V_WSK, :V_DATA, :V_CZAS
+  FOR SELECT PUNKT, NAZWA_PUNKTU, STATUS, SPOZNIENIE, DATA_ZDARZENIA, CZAS_ZDARZENIA,
+             KOLEJNOSC, WIELOKROTNY
+      FROM PUNKTY_OBCHODU_WIERSZE(:HARMON_ID, :CZYTNIK_NR, :POCZ_DATA, :POCZ_GODZ,
+                                  :KONIEC_DATA, :KONIEC_GODZ, :TOLERANCJA, :GRUPA_ID,
+                                  :ID_MIN, :ID_MAX)
+      INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :SPOZNIENIE, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
+           :KOLEJNOSC, :WIELOKROTNY
   DO
   BEGIN
-    V_MIEJSCE = POSITION('|' || LPAD(V_KOD, 11) IN IPUNKTY);
-    IF (COALESCE(V_MIEJSCE, 0) = 0) THEN
-    BEGIN
-      /* Not a point of the schedule's elements. */
-      IF (V_KOD > 20 AND POSITION('|' || V_KOD || '|' IN IINCYDENTY) = 0) THEN
-        V_POZ = V_POZ + 1;
-      IF (V_OBCE = 0 AND (V_KOD >= 32 OR V_KOD IN (3, 6, 7, 9, 10, 15, 16, 17, 18))
-          AND POSITION('|' || V_KOD || '|' IN IWSZYSTKIE) = 0) THEN
-        V_OBCE = 1;
-    END
-    ELSE
-    BEGIN
-      IF (SUBSTRING(IPUNKTY FROM V_MIEJSCE + 12 FOR 1) = 'T') THEN
-        V_POZ = V_POZ + 1;
-      V_SLOT = (V_MIEJSCE - 1) / 13;
-      V_ELEMENT = -1;
-      IF (V_PROSTY = 1) THEN
-      BEGIN
-        /* Each point once: the point's first reading arrives for its
-           element, whose number is its slot. An indicator other than 0 and
-           1 does not fit the bits. */
-        IF (V_WSK > 1) THEN
-        BEGIN
-          V_W_KOLEJNOSCI = 0;
-          LEAVE;
-        END
-        V_BIT = BIN_SHL(CAST(1 AS BIGINT), V_SLOT);
-        V_WSK_BITY = IIF(V_WSK = 1, BIN_OR(V_WSK_BITY, V_BIT), BIN_AND(V_WSK_BITY, BIN_NOT(V_BIT)));
-        IF (BIN_AND(V_ODCZYTANE, V_BIT) = 0) THEN
-        BEGIN
-          V_ODCZYTANE = BIN_OR(V_ODCZYTANE, V_BIT);
-          V_ELEMENT = V_SLOT;
-        END
-      END
-      ELSE
-      BEGIN
-        V_ILE = CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 1 FOR 6) AS INTEGER) + 1;
-        V_STAN = OVERLAY(V_STAN PLACING LPAD(V_ILE, 6) || LPAD(MAXVALUE(COALESCE(V_WSK, 0), 0), 11)
-                         FROM V_SLOT * 17 + 1 FOR 17);
-        V_MIEJSCE = POSITION('|' || LPAD(V_KOD, 11) || LPAD(V_ILE, 6) IN IKLUCZE);
-        IF (V_MIEJSCE > 0) THEN
-          V_ELEMENT = (V_MIEJSCE - 1) / 18;
-      END
-      IF (V_ELEMENT >= 0) THEN
-      BEGIN
-        IF (V_ELEMENT < V_NASTEPNY) THEN
-        BEGIN
-          V_W_KOLEJNOSCI = 0;
-          LEAVE;
-        END
-        /* The elements passed over are missed: their rows keep the latest
-           arrival before them. */
-        WHILE (V_NASTEPNY < V_ELEMENT) DO
-        BEGIN
-          V_WIERSZE = V_WIERSZE || LPAD(V_NASTEPNY, 6) || 'P  ' || RPAD('', 11)
-                      || RPAD(COALESCE(CAST(V_OST_DATA AS VARCHAR(10)), ''), 10)
-                      || RPAD(COALESCE(CAST(V_OST_CZAS AS VARCHAR(13)), ''), 13);
-          V_NASTEPNY = V_NASTEPNY + 1;
-        END
-
-        V_PLAN = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 12 FOR 11) AS INTEGER);
-        V_TOL = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 23 FOR 11) AS INTEGER);
-        IF (INUMER <= 16) THEN
-          V_TOL = COALESCE(TOLERANCJA, 0);
-        V_STATUS = 'O';
-        V_CHWILA = V_DATA + V_CZAS;
-        V_MINUTY = (V_CHWILA - V_OSTATNIE) * 1440;
-        V_OSTATNIE = V_CHWILA;
-        IF (V_PLAN > 0) THEN
-        BEGIN
-          V_SPOZN = V_MINUTY - V_PLAN;
-          IF (V_SPOZN > 0) THEN
-          BEGIN
-            IF (V_SPOZN > V_TOL) THEN
-              V_STATUS = V_STATUS || 'W';
-          END
-          ELSE
-          BEGIN
-            V_SPOZN = V_PLAN - V_MINUTY;
-            IF (V_SPOZN > V_TOL) THEN
-              V_STATUS = V_STATUS || 'S';
-          END
-        END
-        ELSE
-          V_SPOZN = 0;
-        IF (V_POZ <> V_ELEMENT + 1) THEN
-          V_STATUS = V_STATUS || 'Z';
-        IF (V_STATUS <> 'O') THEN
-          V_WIERSZE = V_WIERSZE || LPAD(V_ELEMENT, 6) || RPAD(V_STATUS, 3)
-                      || COALESCE(LPAD(V_SPOZN, 11), RPAD('', 11))
-                      || RPAD(COALESCE(CAST(V_DATA AS VARCHAR(10)), ''), 10)
-                      || RPAD(COALESCE(CAST(V_CZAS AS VARCHAR(13)), ''), 13);
-        V_OST_DATA = V_DATA;
-        V_OST_CZAS = V_CZAS;
-        V_OST_ELEMENT = V_ELEMENT;
-        V_NASTEPNY = V_ELEMENT + 1;
-      END
-    END
-  END
-
-  IF (V_W_KOLEJNOSCI = 0) THEN
-    /* An element reached after a later one, or a round the texts cannot
-       hold. */
-    FOR SELECT PUNKT, NAZWA_PUNKTU, STATUS, SPOZNIENIE, DATA_ZDARZENIA, CZAS_ZDARZENIA,
-               KOLEJNOSC, WIELOKROTNY
-        FROM PUNKTY_OBCHODU_WIERSZE(:HARMON_ID, :CZYTNIK_NR, :POCZ_DATA, :POCZ_GODZ,
-                                    :KONIEC_DATA, :KONIEC_GODZ, :TOLERANCJA, :GRUPA_ID,
-                                    :ID_MIN, :ID_MAX)
-        INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :SPOZNIENIE, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
-             :KOLEJNOSC, :WIELOKROTNY
-    DO
-    BEGIN
-      V_BLEDY = V_BLEDY + IIF((PUNKT > 20 AND STATUS <> 'zakonczenie' AND STATUS <> 'XI')
-                              OR (STATUS = 'zakonczenie' AND SPOZNIENIE <> 0), 1, 0);
-      SUSPEND;
-    END
-  ELSE
-  BEGIN
-    WHILE (V_NASTEPNY < ILICZBA) DO
-    BEGIN
-      V_WIERSZE = V_WIERSZE || LPAD(V_NASTEPNY, 6) || 'P  ' || RPAD('', 11)
-                  || RPAD(COALESCE(CAST(V_OST_DATA AS VARCHAR(10)), ''), 10)
-                  || RPAD(COALESCE(CAST(V_OST_CZAS AS VARCHAR(13)), ''), 13);
-      V_NASTEPNY = V_NASTEPNY + 1;
-    END
-
-    /* The element rows; a reached element's multiple flag is the indicator of
-       its point's last reading in the round. */
-    V_I = 0;
-    WHILE (V_I < CHAR_LENGTH(V_WIERSZE)) DO
-    BEGIN
-      V_ELEMENT = CAST(SUBSTRING(V_WIERSZE FROM V_I + 1 FOR 6) AS INTEGER);
-      STATUS = TRIM(SUBSTRING(V_WIERSZE FROM V_I + 7 FOR 3));
-      SPOZNIENIE = CAST(NULLIF(TRIM(SUBSTRING(V_WIERSZE FROM V_I + 10 FOR 11)), '') AS INTEGER);
-      DATA_ZDARZENIA = CAST(NULLIF(TRIM(SUBSTRING(V_WIERSZE FROM V_I + 21 FOR 10)), '') AS DATE);
-      CZAS_ZDARZENIA = CAST(NULLIF(TRIM(SUBSTRING(V_WIERSZE FROM V_I + 31 FOR 13)), '') AS TIME);
-      V_I = V_I + 43;
-      PUNKT = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 1 FOR 11) AS INTEGER);
-      IF (STATUS = 'P') THEN
-      BEGIN
-        SPOZNIENIE = 0;
-        WIELOKROTNY = 1;
-      END
-      ELSE
-      BEGIN
-        V_SLOT = CAST(SUBSTRING(IELEMENTY FROM V_ELEMENT * 39 + 34 FOR 6) AS INTEGER);
-        WIELOKROTNY = IIF(V_PROSTY = 1, IIF(BIN_AND(V_WSK_BITY, BIN_SHL(CAST(1 AS BIGINT), V_SLOT)) = 0, 0, 1),
-                          CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER));
-      END
-      KOLEJNOSC = V_ELEMENT + 2;
-      NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
-                      WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID);
-      V_NAZWA_KOD = PUNKT;
-      V_BLEDY = V_BLEDY + IIF(PUNKT > 20, 1, 0);
-      SUSPEND;
-    END
-
-    /* The completion row, with what the last element leaves in the row as
-       PUNKTY_OBCHODU_WIERSZE gives it. */
-    KOLEJNOSC = ILICZBA + 1;
-    DATA_ZDARZENIA = V_OST_DATA;
-    CZAS_ZDARZENIA = V_OST_CZAS;
-    IF (ILICZBA > 0) THEN
-    BEGIN
-      PUNKT = CAST(SUBSTRING(IELEMENTY FROM (ILICZBA - 1) * 39 + 1 FOR 11) AS INTEGER);
-      IF (V_OST_ELEMENT = ILICZBA - 1) THEN
-      BEGIN
-        V_SLOT = CAST(SUBSTRING(IELEMENTY FROM (ILICZBA - 1) * 39 + 34 FOR 6) AS INTEGER);
-        WIELOKROTNY = IIF(V_PROSTY = 1, IIF(BIN_AND(V_WSK_BITY, BIN_SHL(CAST(1 AS BIGINT), V_SLOT)) = 0, 0, 1),
-                          CAST(SUBSTRING(V_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER));
-      END
-      ELSE
-        WIELOKROTNY = 1;
-      IF (PUNKT IS DISTINCT FROM V_NAZWA_KOD) THEN
-        NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
-                        WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :GRUPA_ID);
-    END
-    V_PLAN = IPLAN_KONCA;
-    V_TOL = ITOL_KONCA;
-    IF (INUMER <= 16) THEN
-      V_TOL = COALESCE(TOLERANCJA, 0);
-    SPOZNIENIE = 0;
-    IF (V_PLAN > 0) THEN
-    BEGIN
-      V_MINUTY = (KONIEC_DATA + KONIEC_GODZ - V_OSTATNIE) * 1440;
-      IF (ABS(V_MINUTY - V_PLAN) > V_TOL) THEN
-        SPOZNIENIE = V_MINUTY - V_PLAN;
-    END
-    STATUS = 'zakonczenie';
-    V_BLEDY = V_BLEDY + IIF(SPOZNIENIE <> 0, 1, 0);
+    V_BLEDY = V_BLEDY + IIF((PUNKT > 20 AND STATUS <> 'zakonczenie' AND STATUS <> 'XI')
+                            OR (STATUS = 'zakonczenie' AND SPOZNIENIE <> 0), 1, 0);
     SUSPEND;
-
-    /* Readings the schedule does not name, as PUNKTY_OBCHODU_WIERSZE gives
-       them; looked for only when the walk met one. */
-    IF (V_OBCE = 1) THEN
-    BEGIN
-      SPOZNIENIE = 0;
-      FOR SELECT PUNKT, NAZWA_PUNKTU, DATA_ZDARZENIA, CZAS_ZDARZENIA, WIELOKROTNY, STATUS
-          FROM ODCZYTY_OBCE_OBCHODU(:HARMON_ID, :CZYTNIK_NR, :GRUPA_ID, :ID_MIN, :ID_MAX)
-          INTO :PUNKT, :NAZWA_PUNKTU, :DATA_ZDARZENIA, :CZAS_ZDARZENIA, :WIELOKROTNY, :STATUS
-      DO
-      BEGIN
-        V_BLEDY = V_BLEDY + IIF(PUNKT > 20 AND STATUS <> 'XI', 1, 0);
-        SUSPEND;
-      END
-    END
   END
-
-  /* The round's errors, for the start row its caller writes first: element
-     rows of points from code 21 other than incident readings, and a non-zero
-     end lateness. A row of its own, with no date and order 0, so that it
-     sorts before the others. */
+  /* With no date and order 0, so that it sorts before the others. */
   PUNKT = NULL;
   NAZWA_PUNKTU = NULL;
   STATUS = 'bledy';
@@ -1756,6 +1492,53 @@ AS
   DECLARE VARIABLE V_T_PLAN_KONCA INTEGER;
   DECLARE VARIABLE V_T_TOL_KONCA INTEGER;
   DECLARE VARIABLE V_INCYDENTY VARCHAR(8000);
+  DECLARE VARIABLE V_XI VARCHAR(8000);
+  /* the round compared: 1 interrupted, 2 complete; a start opening one */
+  DECLARE VARIABLE V_POROWNAJ SMALLINT;
+  DECLARE VARIABLE V_NOWY SMALLINT;
+  /* its walk */
+  DECLARE VARIABLE V_W_KOLEJNOSCI SMALLINT;
+  DECLARE VARIABLE V_PROSTY SMALLINT;
+  DECLARE VARIABLE V_R_STAN VARCHAR(12000);
+  DECLARE VARIABLE V_R_WIERSZE VARCHAR(24000);
+  DECLARE VARIABLE V_R_KOD INTEGER;
+  DECLARE VARIABLE V_R_WSK INTEGER;
+  DECLARE VARIABLE V_R_DATA DATE;
+  DECLARE VARIABLE V_R_CZAS TIME;
+  DECLARE VARIABLE V_R_STATUS VARCHAR(3);
+  DECLARE VARIABLE V_R_SPOZN INTEGER;
+  DECLARE VARIABLE V_R_TOL INTEGER;
+  DECLARE VARIABLE V_MIEJSCE INTEGER;
+  DECLARE VARIABLE V_SLOT INTEGER;
+  DECLARE VARIABLE V_ILE INTEGER;
+  DECLARE VARIABLE V_ELEMENT INTEGER;
+  DECLARE VARIABLE V_NASTEPNY INTEGER;
+  DECLARE VARIABLE V_POZ INTEGER;
+  DECLARE VARIABLE V_OBCE SMALLINT;
+  DECLARE VARIABLE V_OSTATNIE TIMESTAMP;
+  DECLARE VARIABLE V_OST_DATA DATE;
+  DECLARE VARIABLE V_OST_CZAS TIME;
+  DECLARE VARIABLE V_OST_ELEMENT INTEGER;
+  DECLARE VARIABLE V_CHWILA TIMESTAMP;
+  DECLARE VARIABLE V_PLAN INTEGER;
+  DECLARE VARIABLE V_MINUTY INTEGER;
+  DECLARE VARIABLE V_I INTEGER;
+  DECLARE VARIABLE V_BIT BIGINT;
+  DECLARE VARIABLE V_ODCZYTANE BIGINT;
+  DECLARE VARIABLE V_WSK_BITY BIGINT;
+  DECLARE VARIABLE V_Y_DATA DATE;
+  DECLARE VARIABLE V_Y_CZAS TIME;
+  /* the round's readings the schedule does not name */
+  DECLARE VARIABLE V_X_JEST SMALLINT;
+  DECLARE VARIABLE V_X_PUNKT INTEGER;
+  DECLARE VARIABLE V_X_NAZWA VARCHAR(130);
+  DECLARE VARIABLE V_X_DATA DATE;
+  DECLARE VARIABLE V_X_CZAS TIME;
+  DECLARE VARIABLE V_X_WSK INTEGER;
+  DECLARE VARIABLE V_X_STATUS VARCHAR(2);
+  DECLARE C_OBCE CURSOR FOR (
+    SELECT PUNKT, NAZWA_PUNKTU, DATA_ZDARZENIA, CZAS_ZDARZENIA, WIELOKROTNY, STATUS
+    FROM ODCZYTY_OBCE_OBCHODU(:V_S_H_ID, :I_CZYTNIK_NR, :V_GRUPA, :V_S_ID, :V_ID));
 BEGIN
   CZYTNIK_NO = I_CZYTNIK_NR;
   ZAKRES_OD = I_DATA_OD;
@@ -1774,6 +1557,18 @@ BEGIN
   SELECT COALESCE(G_DOMYSLNA_TOLERANCJA, 0) FROM GRUPA WHERE GRUPA_ID = :V_GRUPA
   INTO :V_TOL_DOMYSLNA;
   SELECT OKODY FROM INCYDENTY_GRUPY(:V_GRUPA) INTO :V_INCYDENTY;
+  /* The incident points whose readings inside a round ODCZYTY_OBCE_OBCHODU
+     marks "XI", "|code|code|"; NULL when there are too many for the text. */
+  V_XI = '|';
+  FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
+      WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND TRIM(I.I_INCYDENT) = 'T'
+        AND I.I_KODKARTY >= 32
+      INTO :V_KOD
+  DO
+    IF (CHAR_LENGTH(V_XI) < 7980) THEN
+      V_XI = V_XI || V_KOD || '|';
+    ELSE
+      V_XI = NULL;
   /* The readings below hold every round-point reading of the device that
      POPRZEDNI_OBCHOD looks at only when every round point of the group
      names a schedule. */
@@ -1827,6 +1622,8 @@ BEGIN
       SUSPEND;
     END
 
+    V_POROWNAJ = 0;
+    V_NOWY = 0;
     IF (V_WSK = 0) THEN
     BEGIN
       /* A start: only of an active schedule of the group. Most starts
@@ -1889,102 +1686,9 @@ BEGIN
           GRANICZNY = IIF(V_S_TOLER = 0, 2, 1);
           SUSPEND;
 
-          V_TOL = IIF(V_S_H_NR <= 16, V_TOL_DOMYSLNA, V_S_H_TOL);
-          V_O_H_ID = V_S_H_ID;
-          V_O_S_DATA = V_S_DATA;
-          V_O_S_CZAS = V_S_CZAS;
-          V_O_K_DATA = V_DATA;
-          V_O_K_CZAS = V_CZAS;
-          V_O_TOL = V_TOL;
-          V_O_S_ID = V_S_ID;
-          V_O_K_ID = V_ID;
-          GRANICZNY = 0;
-          FOR SELECT PUNKT, NAZWA_PUNKTU, STATUS, SPOZNIENIE, DATA_ZDARZENIA,
-                     CZAS_ZDARZENIA, WIELOKROTNY
-              FROM PUNKTY_OBCHODU_PRZEBIEG(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
-                                           :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID,
-                                           :V_S_H_NR, :V_E_LICZBA, :V_E_PUNKTY, :V_E_STAN,
-                                           :V_E_KLUCZE, :V_E_ELEMENTY, :V_E_WSZYSTKIE,
-                                           :V_E_PLAN_KONCA, :V_E_TOL_KONCA, :V_INCYDENTY)
-              WHERE STATUS NOT IN ('zakonczenie', 'bledy')
-              ORDER BY DATA_ZDARZENIA, CZAS_ZDARZENIA, KOLEJNOSC
-              INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :SPOZNIENIE, :DATA_ZDARZENIA,
-                   :CZAS_ZDARZENIA, :WIELOKROTNY
-          DO
-            SUSPEND;
-
-          PUNKT = V_S_KOD;
-          NAZWA_PUNKTU = V_S_NAZWA;
-          STATUS = 'Y';
-          DATA_ZDARZENIA = V_DATA;
-          CZAS_ZDARZENIA = V_CZAS;
-          WIELOKROTNY = 1;
-          GRANICZNY = 0;
-          SPOZNIENIE = 0;
-          SUSPEND;
+          V_POROWNAJ = 1;
         END
-
-        /* The new round's schedule as its comparison holds it; rounds of two
-           schedules often take turns, so the one before is kept too. */
-        IF (V_H_ID IS DISTINCT FROM V_E_H_ID) THEN
-        BEGIN
-          V_T_H_ID = V_F_H_ID;
-          V_T_LICZBA = V_F_LICZBA;
-          V_T_PUNKTY = V_F_PUNKTY;
-          V_T_STAN = V_F_STAN;
-          V_T_KLUCZE = V_F_KLUCZE;
-          V_T_ELEMENTY = V_F_ELEMENTY;
-          V_T_WSZYSTKIE = V_F_WSZYSTKIE;
-          V_T_PLAN_KONCA = V_F_PLAN_KONCA;
-          V_T_TOL_KONCA = V_F_TOL_KONCA;
-          V_F_H_ID = V_E_H_ID;
-          V_F_LICZBA = V_E_LICZBA;
-          V_F_PUNKTY = V_E_PUNKTY;
-          V_F_STAN = V_E_STAN;
-          V_F_KLUCZE = V_E_KLUCZE;
-          V_F_ELEMENTY = V_E_ELEMENTY;
-          V_F_WSZYSTKIE = V_E_WSZYSTKIE;
-          V_F_PLAN_KONCA = V_E_PLAN_KONCA;
-          V_F_TOL_KONCA = V_E_TOL_KONCA;
-          IF (V_H_ID = V_T_H_ID) THEN
-          BEGIN
-            V_E_LICZBA = V_T_LICZBA;
-            V_E_PUNKTY = V_T_PUNKTY;
-            V_E_STAN = V_T_STAN;
-            V_E_KLUCZE = V_T_KLUCZE;
-            V_E_ELEMENTY = V_T_ELEMENTY;
-            V_E_WSZYSTKIE = V_T_WSZYSTKIE;
-            V_E_PLAN_KONCA = V_T_PLAN_KONCA;
-            V_E_TOL_KONCA = V_T_TOL_KONCA;
-          END
-          ELSE
-            SELECT OLICZBA, OPUNKTY, OSTAN, OKLUCZE, OELEMENTY, OWSZYSTKIE, OPLAN_KONCA,
-                   OTOL_KONCA
-            FROM ELEMENTY_HARMONOGRAMU(:V_H_ID, :V_GRUPA)
-            INTO :V_E_LICZBA, :V_E_PUNKTY, :V_E_STAN, :V_E_KLUCZE, :V_E_ELEMENTY,
-                 :V_E_WSZYSTKIE, :V_E_PLAN_KONCA, :V_E_TOL_KONCA;
-          V_E_H_ID = V_H_ID;
-        END
-
-        V_OTWARTY = 1;
-        V_S_KOD = V_KOD;
-        V_S_NAZWA = V_NAZWA;
-        V_S_DATA = V_DATA;
-        V_S_CZAS = V_CZAS;
-        V_S_ID = V_ID;
-        V_S_H_ID = V_H_ID;
-        V_S_H_NR = V_NUMER;
-        V_S_H_NAZWA = V_H_NAZWA;
-        V_S_H_TOL = V_H_TOL;
-        V_S_SPOZN = V_SPOZN;
-        V_S_PIERWSZY = V_PIERWSZY;
-        V_S_TOLER = V_Z_TOLER;
-        V_S_Z_WYNIK = V_Z_WYNIK;
-        V_S_Z_DO = V_Z_DO;
-        V_S_Z_TOLDO = V_Z_TOLDO;
-        V_S_WAZNY_DO = V_Z_WAZNY_DO;
-        V_S_WAZNY_PRZED = V_Z_WAZNY_PRZED;
-        CZYTNIK_NAZWA = V_NAZWA_CZYTNIKA;
+        V_NOWY = 1;
       END
     END
     ELSE IF (V_WSK = 1 AND V_OTWARTY = 1 AND V_NUMER = V_S_H_NR) THEN
@@ -1993,16 +1697,6 @@ BEGIN
       V_OTWARTY = 0;
       NR_OBCHODU = V_KOD;
       NAZWA_OBCHODU = V_NAZWA;
-      V_TOL = IIF(V_S_H_NR <= 16, V_TOL_DOMYSLNA, V_S_H_TOL);
-      V_O_H_ID = V_S_H_ID;
-      V_O_S_DATA = V_S_DATA;
-      V_O_S_CZAS = V_S_CZAS;
-      V_O_K_DATA = V_DATA;
-      V_O_K_CZAS = V_CZAS;
-      V_O_TOL = V_TOL;
-      V_O_S_ID = V_S_ID;
-      V_O_K_ID = V_ID;
-
       V_GRANICZNY_STARTU = IIF(V_S_TOLER = 0, 2, 1);
       /* The end's range occurrence: most rounds end where their start's
          look-up holds. */
@@ -2023,32 +1717,198 @@ BEGIN
       IF (V_S_PIERWSZY = 1) THEN
         V_GRANICZNY_STARTU = -V_GRANICZNY_STARTU;
 
-      /* The round is compared once; its rows come sorted, its error count
-         first ("bledy"). The start row goes before the first of the others;
-         the "zakonczenie" row only hands on the end lateness. */
-      V_KONIEC_SPOZN = 0;
-      V_PIERWSZY_WIERSZ = 1;
+      V_POROWNAJ = 2;
+    END
+
+    /* A round to compare: the open one, interrupted by the start just met
+       or completed by the reading just met; the reading is its end. */
+    IF (V_POROWNAJ > 0) THEN
+    BEGIN
+      V_TOL = IIF(V_S_H_NR <= 16, V_TOL_DOMYSLNA, V_S_H_TOL);
+      V_O_H_ID = V_S_H_ID;
+      V_O_S_DATA = V_S_DATA;
+      V_O_S_CZAS = V_S_CZAS;
+      V_O_K_DATA = V_DATA;
+      V_O_K_CZAS = V_CZAS;
+      V_O_TOL = V_TOL;
+      V_O_S_ID = V_S_ID;
+      V_O_K_ID = V_ID;
+
+      /* Most rounds reach the schedule's elements in their order, some left
+         out: such a round is compared in one walk over its readings in time
+         order, against the schedule as ELEMENTY_HARMONOGRAMU holds it. Each
+         reading of a schedule point counts up its point's readings and,
+         when that count is the place of an element of the point, is that
+         element's arrival; readings of points from code 21 other than
+         incidents number the positions. Elements passed over before an
+         arrival are missed, unless one of them arrives later: a round
+         reaching an element after a later one, a schedule too long for the
+         texts and a group with too many incident points go through
+         PUNKTY_OBCHODU_WIERSZE. V_R_WIERSZE holds the rows of elements not
+         reached well, in element order, each the element (6), its status
+         (3), lateness (11), date (10) and time (13); the lateness, date and
+         time blank for none. A schedule that names each point once keeps
+         the readings' state in bits instead of V_R_STAN: which points were
+         read, and whether the last reading of each had indicator 1. */
+      V_W_KOLEJNOSCI = IIF(V_E_LICZBA < 0 OR V_INCYDENTY IS NULL OR V_XI IS NULL, 0, 1);
+      V_PROSTY = IIF(V_E_LICZBA <= 62 AND CHAR_LENGTH(V_E_PUNKTY) = 13 * V_E_LICZBA, 1, 0);
+      V_R_STAN = V_E_STAN;
+      V_R_WIERSZE = '';
+      V_NASTEPNY = 0;
+      V_POZ = 0;
+      V_OBCE = 0;
       V_BLEDY = 0;
-      FOR SELECT P.PUNKT, P.NAZWA_PUNKTU, P.STATUS, P.SPOZNIENIE, P.DATA_ZDARZENIA,
-                 P.CZAS_ZDARZENIA, P.WIELOKROTNY
-          FROM PUNKTY_OBCHODU_PRZEBIEG(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
-                                       :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID,
-                                       :V_S_H_NR, :V_E_LICZBA, :V_E_PUNKTY, :V_E_STAN,
-                                       :V_E_KLUCZE, :V_E_ELEMENTY, :V_E_WSZYSTKIE,
-                                       :V_E_PLAN_KONCA, :V_E_TOL_KONCA, :V_INCYDENTY) P
-          ORDER BY P.DATA_ZDARZENIA NULLS FIRST, P.CZAS_ZDARZENIA NULLS FIRST, P.KOLEJNOSC
-          INTO :V_P_PUNKT, :V_P_NAZWA, :V_P_STATUS, :V_P_SPOZN, :V_P_DATA,
-               :V_P_CZAS, :V_P_WSK
+      V_OST_DATA = NULL;
+      V_OST_CZAS = NULL;
+      V_OST_ELEMENT = -1;
+      V_ODCZYTANE = 0;
+      V_WSK_BITY = 0;
+      V_OSTATNIE = V_S_DATA + V_S_CZAS;
+      IF (V_W_KOLEJNOSCI = 1) THEN
+      FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
+          FROM KARTA K
+          WHERE K.K_CZYTNIK = :I_CZYTNIK_NR AND K.KARTA_ID > :V_S_ID AND K.KARTA_ID < :V_ID
+          ORDER BY K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
+          INTO :V_R_KOD, :V_R_WSK, :V_R_DATA, :V_R_CZAS
       DO
       BEGIN
-        IF (V_P_STATUS = 'bledy') THEN
+        V_MIEJSCE = POSITION('|' || LPAD(V_R_KOD, 11) IN V_E_PUNKTY);
+        IF (COALESCE(V_MIEJSCE, 0) = 0) THEN
         BEGIN
-          V_BLEDY = V_P_SPOZN;
-          CONTINUE;
+          /* Not a point of the schedule's elements. A reading the schedule
+             does not name at all gets a row of its own, an error unless it
+             is of an incident point. */
+          IF (V_R_KOD > 20 AND POSITION('|' || V_R_KOD || '|' IN V_INCYDENTY) = 0) THEN
+            V_POZ = V_POZ + 1;
+          IF ((V_R_KOD >= 32 OR V_R_KOD IN (3, 6, 7, 9, 10, 15, 16, 17, 18))
+              AND POSITION('|' || V_R_KOD || '|' IN V_E_WSZYSTKIE) = 0) THEN
+          BEGIN
+            V_OBCE = 1;
+            IF (V_R_KOD >= 32 AND POSITION('|' || V_R_KOD || '|' IN V_XI) = 0) THEN
+              V_BLEDY = V_BLEDY + 1;
+          END
         END
-        IF (V_PIERWSZY_WIERSZ = 1) THEN
+        ELSE
         BEGIN
-          V_PIERWSZY_WIERSZ = 0;
+          IF (SUBSTRING(V_E_PUNKTY FROM V_MIEJSCE + 12 FOR 1) = 'T') THEN
+            V_POZ = V_POZ + 1;
+          V_SLOT = (V_MIEJSCE - 1) / 13;
+          V_ELEMENT = -1;
+          IF (V_PROSTY = 1) THEN
+          BEGIN
+            /* Each point once: the point's first reading arrives for its
+               element, whose number is its slot. An indicator other than 0
+               and 1 does not fit the bits. */
+            IF (V_R_WSK > 1) THEN
+            BEGIN
+              V_W_KOLEJNOSCI = 0;
+              LEAVE;
+            END
+            V_BIT = BIN_SHL(CAST(1 AS BIGINT), V_SLOT);
+            V_WSK_BITY = IIF(V_R_WSK = 1, BIN_OR(V_WSK_BITY, V_BIT),
+                             BIN_AND(V_WSK_BITY, BIN_NOT(V_BIT)));
+            IF (BIN_AND(V_ODCZYTANE, V_BIT) = 0) THEN
+            BEGIN
+              V_ODCZYTANE = BIN_OR(V_ODCZYTANE, V_BIT);
+              V_ELEMENT = V_SLOT;
+            END
+          END
+          ELSE
+          BEGIN
+            V_ILE = CAST(SUBSTRING(V_R_STAN FROM V_SLOT * 17 + 1 FOR 6) AS INTEGER) + 1;
+            V_R_STAN = OVERLAY(V_R_STAN PLACING LPAD(V_ILE, 6) || LPAD(MAXVALUE(COALESCE(V_R_WSK, 0), 0), 11)
+                               FROM V_SLOT * 17 + 1 FOR 17);
+            V_MIEJSCE = POSITION('|' || LPAD(V_R_KOD, 11) || LPAD(V_ILE, 6) IN V_E_KLUCZE);
+            IF (V_MIEJSCE > 0) THEN
+              V_ELEMENT = (V_MIEJSCE - 1) / 18;
+          END
+          IF (V_ELEMENT >= 0) THEN
+          BEGIN
+            IF (V_ELEMENT < V_NASTEPNY) THEN
+            BEGIN
+              V_W_KOLEJNOSCI = 0;
+              LEAVE;
+            END
+            /* The elements passed over are missed: their rows keep the
+               latest arrival before them. */
+            WHILE (V_NASTEPNY < V_ELEMENT) DO
+            BEGIN
+              V_R_WIERSZE = V_R_WIERSZE || LPAD(V_NASTEPNY, 6) || 'P  ' || RPAD('', 11)
+                            || RPAD(COALESCE(CAST(V_OST_DATA AS VARCHAR(10)), ''), 10)
+                            || RPAD(COALESCE(CAST(V_OST_CZAS AS VARCHAR(13)), ''), 13);
+              V_BLEDY = V_BLEDY + IIF(CAST(SUBSTRING(V_E_ELEMENTY FROM V_NASTEPNY * 39 + 1 FOR 11)
+                                           AS INTEGER) > 20, 1, 0);
+              V_NASTEPNY = V_NASTEPNY + 1;
+            END
+
+            V_PLAN = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 12 FOR 11) AS INTEGER);
+            V_R_TOL = IIF(V_S_H_NR <= 16, COALESCE(V_TOL, 0),
+                          CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 23 FOR 11) AS INTEGER));
+            V_R_STATUS = 'O';
+            V_CHWILA = V_R_DATA + V_R_CZAS;
+            V_MINUTY = (V_CHWILA - V_OSTATNIE) * 1440;
+            V_OSTATNIE = V_CHWILA;
+            IF (V_PLAN > 0) THEN
+            BEGIN
+              V_R_SPOZN = V_MINUTY - V_PLAN;
+              IF (V_R_SPOZN > 0) THEN
+              BEGIN
+                IF (V_R_SPOZN > V_R_TOL) THEN
+                  V_R_STATUS = V_R_STATUS || 'W';
+              END
+              ELSE
+              BEGIN
+                V_R_SPOZN = V_PLAN - V_MINUTY;
+                IF (V_R_SPOZN > V_R_TOL) THEN
+                  V_R_STATUS = V_R_STATUS || 'S';
+              END
+            END
+            ELSE
+              V_R_SPOZN = 0;
+            IF (V_POZ <> V_ELEMENT + 1) THEN
+              V_R_STATUS = V_R_STATUS || 'Z';
+            IF (V_R_STATUS <> 'O') THEN
+            BEGIN
+              V_R_WIERSZE = V_R_WIERSZE || LPAD(V_ELEMENT, 6) || RPAD(V_R_STATUS, 3)
+                            || COALESCE(LPAD(V_R_SPOZN, 11), RPAD('', 11))
+                            || RPAD(COALESCE(CAST(V_R_DATA AS VARCHAR(10)), ''), 10)
+                            || RPAD(COALESCE(CAST(V_R_CZAS AS VARCHAR(13)), ''), 13);
+              V_BLEDY = V_BLEDY + IIF(V_R_KOD > 20, 1, 0);
+            END
+            V_OST_DATA = V_R_DATA;
+            V_OST_CZAS = V_R_CZAS;
+            V_OST_ELEMENT = V_ELEMENT;
+            V_NASTEPNY = V_ELEMENT + 1;
+          END
+        END
+      END
+
+      IF (V_W_KOLEJNOSCI = 1) THEN
+      BEGIN
+        WHILE (V_NASTEPNY < V_E_LICZBA) DO
+        BEGIN
+          V_R_WIERSZE = V_R_WIERSZE || LPAD(V_NASTEPNY, 6) || 'P  ' || RPAD('', 11)
+                        || RPAD(COALESCE(CAST(V_OST_DATA AS VARCHAR(10)), ''), 10)
+                        || RPAD(COALESCE(CAST(V_OST_CZAS AS VARCHAR(13)), ''), 13);
+          V_BLEDY = V_BLEDY + IIF(CAST(SUBSTRING(V_E_ELEMENTY FROM V_NASTEPNY * 39 + 1 FOR 11)
+                                       AS INTEGER) > 20, 1, 0);
+          V_NASTEPNY = V_NASTEPNY + 1;
+        END
+
+        IF (V_POROWNAJ = 2) THEN
+        BEGIN
+          /* The end lateness, from the last arrival; the start row with the
+             round's error count goes first. */
+          V_PLAN = V_E_PLAN_KONCA;
+          V_R_TOL = IIF(V_S_H_NR <= 16, COALESCE(V_TOL, 0), V_E_TOL_KONCA);
+          V_KONIEC_SPOZN = 0;
+          IF (V_PLAN > 0) THEN
+          BEGIN
+            V_MINUTY = (V_DATA + V_CZAS - V_OSTATNIE) * 1440;
+            IF (ABS(V_MINUTY - V_PLAN) > V_R_TOL) THEN
+              V_KONIEC_SPOZN = V_MINUTY - V_PLAN;
+          END
+          V_BLEDY = V_BLEDY + IIF(V_KONIEC_SPOZN <> 0, 1, 0);
           PUNKT = V_S_KOD;
           NAZWA_PUNKTU = V_S_NAZWA;
           STATUS = IIF(V_BLEDY > 0, CAST(V_BLEDY AS VARCHAR(20)), 'OK');
@@ -2062,32 +1922,220 @@ BEGIN
           SPOZNIENIE = V_S_SPOZN;
           GRANICZNY = V_GRANICZNY_STARTU;
           SUSPEND;
-          GRANICZNY = 0;
         END
-        IF (V_P_STATUS = 'zakonczenie') THEN
-          V_KONIEC_SPOZN = V_P_SPOZN;
-        ELSE
+        GRANICZNY = 0;
+
+        /* The element rows, merged in time order with the rows of readings
+           the schedule does not name (these after element rows of the same
+           moment). A reached element's multiple flag is the indicator of its
+           point's last reading in the round. */
+        V_X_JEST = 0;
+        IF (V_OBCE = 1) THEN
         BEGIN
-          PUNKT = V_P_PUNKT;
-          NAZWA_PUNKTU = V_P_NAZWA;
-          STATUS = V_P_STATUS;
-          SPOZNIENIE = V_P_SPOZN;
-          DATA_ZDARZENIA = V_P_DATA;
-          CZAS_ZDARZENIA = V_P_CZAS;
-          WIELOKROTNY = V_P_WSK;
+          OPEN C_OBCE;
+          FETCH C_OBCE INTO :V_X_PUNKT, :V_X_NAZWA, :V_X_DATA, :V_X_CZAS, :V_X_WSK, :V_X_STATUS;
+          V_X_JEST = ROW_COUNT;
+        END
+        V_I = 0;
+        WHILE (V_I < CHAR_LENGTH(V_R_WIERSZE) OR V_X_JEST = 1) DO
+        BEGIN
+          IF (V_I < CHAR_LENGTH(V_R_WIERSZE)) THEN
+          BEGIN
+            V_Y_DATA = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 21 FOR 10)), '') AS DATE);
+            V_Y_CZAS = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 31 FOR 13)), '') AS TIME);
+          END
+          IF (V_I < CHAR_LENGTH(V_R_WIERSZE)
+              AND (V_X_JEST = 0 OR V_Y_DATA IS NULL
+                   OR (V_X_DATA IS NOT NULL
+                       AND (V_Y_DATA < V_X_DATA
+                            OR (V_Y_DATA = V_X_DATA
+                                AND (V_Y_CZAS IS NULL
+                                     OR (V_X_CZAS IS NOT NULL AND V_Y_CZAS <= V_X_CZAS))))))) THEN
+          BEGIN
+            V_ELEMENT = CAST(SUBSTRING(V_R_WIERSZE FROM V_I + 1 FOR 6) AS INTEGER);
+            STATUS = TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 7 FOR 3));
+            SPOZNIENIE = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 10 FOR 11)), '') AS INTEGER);
+            DATA_ZDARZENIA = V_Y_DATA;
+            CZAS_ZDARZENIA = V_Y_CZAS;
+            V_I = V_I + 43;
+            PUNKT = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 1 FOR 11) AS INTEGER);
+            IF (STATUS = 'P') THEN
+            BEGIN
+              SPOZNIENIE = 0;
+              WIELOKROTNY = 1;
+            END
+            ELSE
+            BEGIN
+              V_SLOT = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 34 FOR 6) AS INTEGER);
+              WIELOKROTNY = IIF(V_PROSTY = 1,
+                                IIF(BIN_AND(V_WSK_BITY, BIN_SHL(CAST(1 AS BIGINT), V_SLOT)) = 0, 0, 1),
+                                CAST(SUBSTRING(V_R_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER));
+            END
+            NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
+                            WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA);
+          END
+          ELSE
+          BEGIN
+            PUNKT = V_X_PUNKT;
+            NAZWA_PUNKTU = V_X_NAZWA;
+            STATUS = V_X_STATUS;
+            SPOZNIENIE = 0;
+            DATA_ZDARZENIA = V_X_DATA;
+            CZAS_ZDARZENIA = V_X_CZAS;
+            WIELOKROTNY = V_X_WSK;
+            FETCH C_OBCE INTO :V_X_PUNKT, :V_X_NAZWA, :V_X_DATA, :V_X_CZAS, :V_X_WSK, :V_X_STATUS;
+            V_X_JEST = ROW_COUNT;
+          END
           SUSPEND;
+        END
+        IF (V_OBCE = 1) THEN
+          CLOSE C_OBCE;
+      END
+      ELSE
+      BEGIN
+        /* The exact way, its rows sorted, its error count first. */
+        V_KONIEC_SPOZN = 0;
+        V_PIERWSZY_WIERSZ = IIF(V_POROWNAJ = 2, 1, 0);
+        V_BLEDY = 0;
+        GRANICZNY = 0;
+        FOR SELECT P.PUNKT, P.NAZWA_PUNKTU, P.STATUS, P.SPOZNIENIE, P.DATA_ZDARZENIA,
+                   P.CZAS_ZDARZENIA, P.WIELOKROTNY
+            FROM PUNKTY_OBCHODU_LICZONE(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
+                                        :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID) P
+            ORDER BY P.DATA_ZDARZENIA NULLS FIRST, P.CZAS_ZDARZENIA NULLS FIRST, P.KOLEJNOSC
+            INTO :V_P_PUNKT, :V_P_NAZWA, :V_P_STATUS, :V_P_SPOZN, :V_P_DATA,
+                 :V_P_CZAS, :V_P_WSK
+        DO
+        BEGIN
+          IF (V_P_STATUS = 'bledy') THEN
+          BEGIN
+            V_BLEDY = V_P_SPOZN;
+            CONTINUE;
+          END
+          IF (V_PIERWSZY_WIERSZ = 1) THEN
+          BEGIN
+            V_PIERWSZY_WIERSZ = 0;
+            PUNKT = V_S_KOD;
+            NAZWA_PUNKTU = V_S_NAZWA;
+            STATUS = IIF(V_BLEDY > 0, CAST(V_BLEDY AS VARCHAR(20)), 'OK');
+            DATA_ZDARZENIA = V_S_DATA;
+            CZAS_ZDARZENIA = V_S_CZAS;
+            NR_HARMONOGR = V_S_H_NR;
+            ID_HARMONOGR = V_S_H_ID;
+            NAZWA_HARMONOGR = V_S_H_NAZWA;
+            WIELOKROTNY = 0;
+            POCZATEKID = V_S_ID;
+            SPOZNIENIE = V_S_SPOZN;
+            GRANICZNY = V_GRANICZNY_STARTU;
+            SUSPEND;
+            GRANICZNY = 0;
+          END
+          IF (V_P_STATUS = 'zakonczenie') THEN
+            V_KONIEC_SPOZN = V_P_SPOZN;
+          ELSE
+          BEGIN
+            PUNKT = V_P_PUNKT;
+            NAZWA_PUNKTU = V_P_NAZWA;
+            STATUS = V_P_STATUS;
+            SPOZNIENIE = V_P_SPOZN;
+            DATA_ZDARZENIA = V_P_DATA;
+            CZAS_ZDARZENIA = V_P_CZAS;
+            WIELOKROTNY = V_P_WSK;
+            SUSPEND;
+          END
         END
       END
 
-      /* The end row waits for the next reading (see above). */
-      PUNKT = V_KOD;
-      NAZWA_PUNKTU = V_NAZWA;
-      DATA_ZDARZENIA = V_DATA;
-      CZAS_ZDARZENIA = V_CZAS;
-      SPOZNIENIE = V_KONIEC_SPOZN;
-      GRANICZNY = 1;
-      WIELOKROTNY = 1;
-      V_KONIEC_CZEKA = 1;
+      IF (V_POROWNAJ = 1) THEN
+      BEGIN
+        /* The interrupted round closes at the new start. */
+        PUNKT = V_S_KOD;
+        NAZWA_PUNKTU = V_S_NAZWA;
+        STATUS = 'Y';
+        DATA_ZDARZENIA = V_DATA;
+        CZAS_ZDARZENIA = V_CZAS;
+        WIELOKROTNY = 1;
+        GRANICZNY = 0;
+        SPOZNIENIE = 0;
+        SUSPEND;
+      END
+      ELSE
+      BEGIN
+        /* The end row waits for the next reading (see above). */
+        PUNKT = V_KOD;
+        NAZWA_PUNKTU = V_NAZWA;
+        DATA_ZDARZENIA = V_DATA;
+        CZAS_ZDARZENIA = V_CZAS;
+        SPOZNIENIE = V_KONIEC_SPOZN;
+        GRANICZNY = 1;
+        WIELOKROTNY = 1;
+        V_KONIEC_CZEKA = 1;
+      END
+    END
+
+    IF (V_NOWY = 1) THEN
+    BEGIN
+    /* The new round's schedule as its comparison holds it; rounds of two
+       schedules often take turns, so the one before is kept too. */
+    IF (V_H_ID IS DISTINCT FROM V_E_H_ID) THEN
+    BEGIN
+      V_T_H_ID = V_F_H_ID;
+      V_T_LICZBA = V_F_LICZBA;
+      V_T_PUNKTY = V_F_PUNKTY;
+      V_T_STAN = V_F_STAN;
+      V_T_KLUCZE = V_F_KLUCZE;
+      V_T_ELEMENTY = V_F_ELEMENTY;
+      V_T_WSZYSTKIE = V_F_WSZYSTKIE;
+      V_T_PLAN_KONCA = V_F_PLAN_KONCA;
+      V_T_TOL_KONCA = V_F_TOL_KONCA;
+      V_F_H_ID = V_E_H_ID;
+      V_F_LICZBA = V_E_LICZBA;
+      V_F_PUNKTY = V_E_PUNKTY;
+      V_F_STAN = V_E_STAN;
+      V_F_KLUCZE = V_E_KLUCZE;
+      V_F_ELEMENTY = V_E_ELEMENTY;
+      V_F_WSZYSTKIE = V_E_WSZYSTKIE;
+      V_F_PLAN_KONCA = V_E_PLAN_KONCA;
+      V_F_TOL_KONCA = V_E_TOL_KONCA;
+      IF (V_H_ID = V_T_H_ID) THEN
+      BEGIN
+        V_E_LICZBA = V_T_LICZBA;
+        V_E_PUNKTY = V_T_PUNKTY;
+        V_E_STAN = V_T_STAN;
+        V_E_KLUCZE = V_T_KLUCZE;
+        V_E_ELEMENTY = V_T_ELEMENTY;
+        V_E_WSZYSTKIE = V_T_WSZYSTKIE;
+        V_E_PLAN_KONCA = V_T_PLAN_KONCA;
+        V_E_TOL_KONCA = V_T_TOL_KONCA;
+      END
+      ELSE
+        SELECT OLICZBA, OPUNKTY, OSTAN, OKLUCZE, OELEMENTY, OWSZYSTKIE, OPLAN_KONCA,
+               OTOL_KONCA
+        FROM ELEMENTY_HARMONOGRAMU(:V_H_ID, :V_GRUPA)
+        INTO :V_E_LICZBA, :V_E_PUNKTY, :V_E_STAN, :V_E_KLUCZE, :V_E_ELEMENTY,
+             :V_E_WSZYSTKIE, :V_E_PLAN_KONCA, :V_E_TOL_KONCA;
+      V_E_H_ID = V_H_ID;
+    END
+
+    V_OTWARTY = 1;
+    V_S_KOD = V_KOD;
+    V_S_NAZWA = V_NAZWA;
+    V_S_DATA = V_DATA;
+    V_S_CZAS = V_CZAS;
+    V_S_ID = V_ID;
+    V_S_H_ID = V_H_ID;
+    V_S_H_NR = V_NUMER;
+    V_S_H_NAZWA = V_H_NAZWA;
+    V_S_H_TOL = V_H_TOL;
+    V_S_SPOZN = V_SPOZN;
+    V_S_PIERWSZY = V_PIERWSZY;
+    V_S_TOLER = V_Z_TOLER;
+    V_S_Z_WYNIK = V_Z_WYNIK;
+    V_S_Z_DO = V_Z_DO;
+    V_S_Z_TOLDO = V_Z_TOLDO;
+    V_S_WAZNY_DO = V_Z_WAZNY_DO;
+    V_S_WAZNY_PRZED = V_Z_WAZNY_PRZED;
+    CZYTNIK_NAZWA = V_NAZWA_CZYTNIKA;
     END
 
     /* A reading with indicator 1 of the point of the latest start, the

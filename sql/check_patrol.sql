@@ -1518,8 +1518,6 @@ AS
   DECLARE VARIABLE V_OSTATNIE TIMESTAMP;
   DECLARE VARIABLE V_OST_DATA DATE;
   DECLARE VARIABLE V_OST_CZAS TIME;
-  DECLARE VARIABLE V_OST_ELEMENT INTEGER;
-  DECLARE VARIABLE V_CHWILA TIMESTAMP;
   DECLARE VARIABLE V_PLAN INTEGER;
   DECLARE VARIABLE V_MINUTY INTEGER;
   DECLARE VARIABLE V_I INTEGER;
@@ -1760,7 +1758,6 @@ BEGIN
       V_BLEDY = 0;
       V_OST_DATA = NULL;
       V_OST_CZAS = NULL;
-      V_OST_ELEMENT = -1;
       V_ODCZYTANE = 0;
       V_WSK_BITY = 0;
       V_OSTATNIE = V_S_DATA + V_S_CZAS;
@@ -1773,7 +1770,7 @@ BEGIN
       DO
       BEGIN
         V_MIEJSCE = POSITION('|' || LPAD(V_R_KOD, 11) IN V_E_PUNKTY);
-        IF (COALESCE(V_MIEJSCE, 0) = 0) THEN
+        IF (V_MIEJSCE = 0 OR V_MIEJSCE IS NULL) THEN
         BEGIN
           /* Not a point of the schedule's elements. A reading the schedule
              does not name at all gets a row of its own, an error unless it
@@ -1793,7 +1790,6 @@ BEGIN
           IF (SUBSTRING(V_E_PUNKTY FROM V_MIEJSCE + 12 FOR 1) = 'T') THEN
             V_POZ = V_POZ + 1;
           V_SLOT = (V_MIEJSCE - 1) / 13;
-          V_ELEMENT = -1;
           IF (V_PROSTY = 1) THEN
           BEGIN
             /* Each point once: the point's first reading arrives for its
@@ -1807,14 +1803,12 @@ BEGIN
             V_BIT = BIN_SHL(CAST(1 AS BIGINT), V_SLOT);
             V_WSK_BITY = IIF(V_R_WSK = 1, BIN_OR(V_WSK_BITY, V_BIT),
                              BIN_AND(V_WSK_BITY, BIN_NOT(V_BIT)));
-            IF (BIN_AND(V_ODCZYTANE, V_BIT) = 0) THEN
-            BEGIN
-              V_ODCZYTANE = BIN_OR(V_ODCZYTANE, V_BIT);
-              V_ELEMENT = V_SLOT;
-            END
+            V_ELEMENT = IIF(BIN_AND(V_ODCZYTANE, V_BIT) = 0, V_SLOT, -1);
+            V_ODCZYTANE = BIN_OR(V_ODCZYTANE, V_BIT);
           END
           ELSE
           BEGIN
+            V_ELEMENT = -1;
             V_ILE = CAST(SUBSTRING(V_R_STAN FROM V_SLOT * 17 + 1 FOR 6) AS INTEGER) + 1;
             V_R_STAN = OVERLAY(V_R_STAN PLACING LPAD(V_ILE, 6) || LPAD(MAXVALUE(COALESCE(V_R_WSK, 0), 0), 11)
                                FROM V_SLOT * 17 + 1 FOR 17);
@@ -1841,30 +1835,21 @@ BEGIN
               V_NASTEPNY = V_NASTEPNY + 1;
             END
 
+            /* Late ("W") or early ("S") beyond the tolerance against the
+               planned minutes from the previous arrival. */
             V_PLAN = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 12 FOR 11) AS INTEGER);
-            V_R_TOL = IIF(V_S_H_NR <= 16, COALESCE(V_TOL, 0),
-                          CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 23 FOR 11) AS INTEGER));
+            V_MINUTY = (V_R_DATA + V_R_CZAS - V_OSTATNIE) * 1440;
+            V_OSTATNIE = V_R_DATA + V_R_CZAS;
             V_R_STATUS = 'O';
-            V_CHWILA = V_R_DATA + V_R_CZAS;
-            V_MINUTY = (V_CHWILA - V_OSTATNIE) * 1440;
-            V_OSTATNIE = V_CHWILA;
+            V_R_SPOZN = 0;
             IF (V_PLAN > 0) THEN
             BEGIN
-              V_R_SPOZN = V_MINUTY - V_PLAN;
-              IF (V_R_SPOZN > 0) THEN
-              BEGIN
-                IF (V_R_SPOZN > V_R_TOL) THEN
-                  V_R_STATUS = V_R_STATUS || 'W';
-              END
-              ELSE
-              BEGIN
-                V_R_SPOZN = V_PLAN - V_MINUTY;
-                IF (V_R_SPOZN > V_R_TOL) THEN
-                  V_R_STATUS = V_R_STATUS || 'S';
-              END
+              V_R_SPOZN = ABS(V_MINUTY - V_PLAN);
+              IF (V_R_SPOZN > IIF(V_S_H_NR <= 16, COALESCE(V_TOL, 0),
+                                  CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 23 FOR 11)
+                                       AS INTEGER))) THEN
+                V_R_STATUS = IIF(V_MINUTY > V_PLAN, 'OW', 'OS');
             END
-            ELSE
-              V_R_SPOZN = 0;
             IF (V_POZ <> V_ELEMENT + 1) THEN
               V_R_STATUS = V_R_STATUS || 'Z';
             IF (V_R_STATUS <> 'O') THEN
@@ -1877,7 +1862,6 @@ BEGIN
             END
             V_OST_DATA = V_R_DATA;
             V_OST_CZAS = V_R_CZAS;
-            V_OST_ELEMENT = V_ELEMENT;
             V_NASTEPNY = V_ELEMENT + 1;
           END
         END

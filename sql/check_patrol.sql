@@ -1337,17 +1337,24 @@ BEGIN
   SUSPEND;
 END^
 
-/* The patrol check of one device over a period: per round in time order
-   its start row, its element rows and its end row; an interrupted round is
-   reported when the next start is met. Every row of a round carries the
-   KARTA_ID of the round's start in POCZATEKID, so that restricting the rows
-   to a person's readings keeps or drops whole rounds. Afterwards the scratch
+/* The patrol check of every device listed in a group, by device number,
+   or only of those of group GRUPA_NR, or only of device CZYTNIK_NR (whether
+   listed or not), for schedule HARM_NR only when it is above 0, with
+   running numbers. Per device and round in time order: the round's start
+   row, its element rows and its end row; an interrupted round is reported
+   when the next start is met. Every row of a round carries the KARTA_ID of
+   the round's start in POCZATEKID, so that restricting the rows to a
+   person's readings keeps or drops whole rounds. Afterwards the scratch
    tables hold the rows and counters of the last round examined, as
-   PUNKTY_OBCHODU leaves them. */
-CREATE OR ALTER PROCEDURE HARMONOGRAMY (
-  I_CZYTNIK_NR INTEGER,
-  I_DATA_OD TIMESTAMP,
-  I_DATA_DO TIMESTAMP)
+   PUNKTY_OBCHODU leaves them. The other patrol checks select from this
+   one: each procedure a row passes through costs it about as much as
+   its comparison. */
+CREATE OR ALTER PROCEDURE HARMONOGRAM_WSZYSTKIE (
+  DATA_OD TIMESTAMP,
+  DATA_DO TIMESTAMP,
+  HARM_NR INTEGER,
+  GRUPA_NR INTEGER = NULL,
+  CZYTNIK_NR INTEGER = NULL)
 RETURNS (
   PUNKT INTEGER,
   NAZWA_PUNKTU VARCHAR(50),
@@ -1366,8 +1373,12 @@ RETURNS (
   WIELOKROTNY SMALLINT,
   GRANICZNY SMALLINT,
   SPOZNIENIE INTEGER,
+  NR_KOLEJNY INTEGER,
   POCZATEKID INTEGER)
 AS
+  DECLARE VARIABLE I_CZYTNIK_NR INTEGER;
+  DECLARE VARIABLE I_DATA_OD TIMESTAMP;
+  DECLARE VARIABLE I_DATA_DO TIMESTAMP;
   DECLARE VARIABLE V_GRUPA INTEGER;
   DECLARE VARIABLE V_NAZWA_CZYTNIKA VARCHAR(30);
   DECLARE VARIABLE V_TOL_DOMYSLNA INTEGER;
@@ -1388,7 +1399,7 @@ AS
   DECLARE VARIABLE V_SPOZN INTEGER;
   DECLARE VARIABLE V_PIERWSZY INTEGER;
   /* the open round */
-  DECLARE VARIABLE V_OTWARTY SMALLINT = 0;
+  DECLARE VARIABLE V_OTWARTY SMALLINT;
   DECLARE VARIABLE V_S_KOD INTEGER;
   DECLARE VARIABLE V_S_NAZWA VARCHAR(30);
   DECLARE VARIABLE V_S_DATA DATE;
@@ -1422,7 +1433,7 @@ AS
   DECLARE VARIABLE V_PROSTE SMALLINT;
   DECLARE VARIABLE V_OS_KOD INTEGER;
   DECLARE VARIABLE V_OS_DATA DATE;
-  DECLARE VARIABLE V_OS_OTWARTY SMALLINT = 0;
+  DECLARE VARIABLE V_OS_OTWARTY SMALLINT;
   DECLARE VARIABLE V_KONIEC_WLASNY TIMESTAMP;
   DECLARE VARIABLE V_KODY VARCHAR(8000);
   DECLARE VARIABLE V_Z_H_ID INTEGER;
@@ -1442,7 +1453,7 @@ AS
   DECLARE VARIABLE V_BLEDY INTEGER;
   DECLARE VARIABLE V_KONIEC_SPOZN INTEGER;
   DECLARE VARIABLE V_WCZESNIEJ INTEGER;
-  DECLARE VARIABLE V_KONIEC_CZEKA SMALLINT = 0;
+  DECLARE VARIABLE V_KONIEC_CZEKA SMALLINT;
   DECLARE VARIABLE V_GRANICZNY_STARTU SMALLINT;
   DECLARE VARIABLE V_P_PUNKT INTEGER;
   DECLARE VARIABLE V_P_NAZWA VARCHAR(130);
@@ -1461,6 +1472,8 @@ AS
   DECLARE VARIABLE V_O_TOL INTEGER;
   DECLARE VARIABLE V_O_S_ID INTEGER;
   DECLARE VARIABLE V_O_K_ID INTEGER;
+  DECLARE VARIABLE V_O_CZYTNIK INTEGER;
+  DECLARE VARIABLE V_O_GRUPA INTEGER;
   DECLARE VARIABLE V_WIERSZE INTEGER;
   /* the schedule of the open round, as ELEMENTY_HARMONOGRAMU holds it */
   DECLARE VARIABLE V_E_H_ID INTEGER;
@@ -1538,467 +1551,396 @@ AS
     SELECT PUNKT, NAZWA_PUNKTU, DATA_ZDARZENIA, CZAS_ZDARZENIA, WIELOKROTNY, STATUS
     FROM ODCZYTY_OBCE_OBCHODU(:V_S_H_ID, :I_CZYTNIK_NR, :V_GRUPA, :V_S_ID, :V_ID));
 BEGIN
-  CZYTNIK_NO = I_CZYTNIK_NR;
-  ZAKRES_OD = I_DATA_OD;
-  ZAKRES_DO = I_DATA_DO;
-  NR_OBCHODU = 0;
-  NAZWA_OBCHODU = '';
-
-  /* A device listed in several groups goes by its first membership, for
-     its group and for its name alike. */
-  V_GRUPA = -1;
-  SELECT FIRST 1 GS_GRUPA, GS_NAZWA FROM GRUPA_SZCZ
-  WHERE GS_CZYTNIK = :I_CZYTNIK_NR
-  ORDER BY GRUPSZCZ_ID
-  INTO :V_GRUPA, :V_NAZWA_CZYTNIKA;
-  V_TOL_DOMYSLNA = 0;
-  SELECT COALESCE(G_DOMYSLNA_TOLERANCJA, 0) FROM GRUPA WHERE GRUPA_ID = :V_GRUPA
-  INTO :V_TOL_DOMYSLNA;
-  SELECT OKODY FROM INCYDENTY_GRUPY(:V_GRUPA) INTO :V_INCYDENTY;
-  /* The incident points whose readings inside a round ODCZYTY_OBCE_OBCHODU
-     marks "XI", "|code|code|"; NULL when there are too many for the text. */
-  V_XI = '|';
-  FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
-      WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND TRIM(I.I_INCYDENT) = 'T'
-        AND I.I_KODKARTY >= 32
-      INTO :V_KOD
-  DO
-    IF (CHAR_LENGTH(V_XI) < 7980) THEN
-      V_XI = V_XI || V_KOD || '|';
-    ELSE
-      V_XI = NULL;
-  /* The readings below hold every round-point reading of the device that
-     POPRZEDNI_OBCHOD looks at only when every round point of the group
-     names a schedule. */
-  V_PROSTE = IIF(EXISTS (SELECT 1 FROM INFO I
-                         WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
-                           AND COALESCE(I.I_HARMONOGRAM, 0) <= 0), 0, 1);
-  /* The codes of those round points, "|code|code|", which pass over the
-     other readings before their description is looked for; NULL when there
-     are too many for the text. */
-  V_KODY = '|';
-  FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
-      WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
-        AND I.I_HARMONOGRAM > 0 AND I.I_KODKARTY IS NOT NULL
-      INTO :V_KOD
-  DO
-    IF (CHAR_LENGTH(V_KODY) < 7980) THEN
-      V_KODY = V_KODY || V_KOD || '|';
-    ELSE
-      V_KODY = NULL;
-
-  /* The device's readings of round points. */
-  FOR SELECT K.K_KODKARTY, I.I_NAZWAKARTY, I.I_HARMONOGRAM, K.K_WSKAZNIK,
-             K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
-      FROM KARTA K
-      JOIN INFO I ON I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
-                 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T' AND I.I_HARMONOGRAM > 0
-      WHERE K.K_CZYTNIK = :I_CZYTNIK_NR
-        AND K.K_DATAZDARZENIA BETWEEN CAST(:I_DATA_OD AS DATE) AND CAST(:I_DATA_DO AS DATE)
-        AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :I_DATA_OD AND :I_DATA_DO
-        AND (:V_KODY IS NULL OR POSITION('|' || K.K_KODKARTY || '|' IN :V_KODY) > 0)
-      /* Along the device's readings; without index statistics the server
-         would start from the round points and read every device's. */
-      PLAN JOIN (K ORDER KARTA_CZYTNIK_DATA, I INDEX (INFO_KOD_GRUPA))
-      ORDER BY K.K_CZYTNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
-      INTO :V_KOD, :V_NAZWA, :V_NUMER, :V_WSK, :V_DATA, :V_CZAS, :V_ID
+  I_DATA_OD = DATA_OD;
+  I_DATA_DO = DATA_DO;
+  ZAKRES_OD = DATA_OD;
+  ZAKRES_DO = DATA_DO;
+  NR_KOLEJNY = 0;
+  FOR SELECT C FROM (
+        SELECT GS_CZYTNIK AS C, GRUPSZCZ_ID AS K FROM GRUPA_SZCZ
+        WHERE :CZYTNIK_NR IS NULL AND (:GRUPA_NR IS NULL OR GS_GRUPA = :GRUPA_NR)
+        UNION ALL
+        SELECT CAST(:CZYTNIK_NR AS INTEGER), 0 FROM RDB$DATABASE WHERE :CZYTNIK_NR IS NOT NULL)
+      ORDER BY C, K
+      INTO :I_CZYTNIK_NR
   DO
   BEGIN
-    /* The end row of the round completed by the reading before, held back
-       until now: a start of the same point within the end's range
-       occurrence shows a later round in it without a look-up. */
-    IF (V_KONIEC_CZEKA = 1) THEN
-    BEGIN
-      V_KONIEC_CZEKA = 0;
-      V_WCZESNIEJ = 0;
-      IF ((V_WSK = 0 AND V_KOD = PUNKT AND V_K_WYNIK = 1 AND V_DATA + V_CZAS <= V_K_DO) IS NOT TRUE) THEN
-        SELECT ORESULT
-        FROM PZAKONCZENIE_ZAKRESU(:DATA_ZDARZENIA + :CZAS_ZDARZENIA, :PUNKT, :V_GRUPA, :V_K_WYNIK,
-                                  :V_K_DO, :V_K_TOLDO)
-        INTO :V_WCZESNIEJ;
-      STATUS = CAST(V_WCZESNIEJ AS VARCHAR(20));
-      SUSPEND;
-    END
+    CZYTNIK_NO = I_CZYTNIK_NR;
+    NR_OBCHODU = 0;
+    NAZWA_OBCHODU = '';
+    /* What a device's readings tell; the schedules' texts and range
+       look-ups hold for every device of the schedule's group. */
+    V_NAZWA_CZYTNIKA = NULL;
+    V_H_NUMER = NULL;
+    V_OTWARTY = 0;
+    V_KONIEC_CZEKA = 0;
+    V_OS_KOD = NULL;
+    V_OS_OTWARTY = 0;
+    V_KONIEC_WLASNY = NULL;
+    V_A_KOD = NULL;
+    V_A_CHWILA = NULL;
+    V_B_KOD = NULL;
+    V_B_CHWILA = NULL;
 
-    V_POROWNAJ = 0;
-    V_NOWY = 0;
-    IF (V_WSK = 0) THEN
-    BEGIN
-      /* A start: only of an active schedule of the group. Most starts
-         name the schedule of the start before them, whose header is then
-         at hand already. */
-      IF (V_NUMER IS DISTINCT FROM V_H_NUMER) THEN
-      BEGIN
-        V_H_ID = NULL;
-        SELECT FIRST 1 HARMONOGRAM_N_ID, HN_NAZWA, COALESCE(HN_TOLERANCJA, 0),
-               COALESCE(HN_CZASOBCHODOW, 0)
-        FROM HARMONOGRAM_N
-        WHERE HN_GRUPA = :V_GRUPA AND HN_NUMER = :V_NUMER
-          AND (HN_SKASOWANY IS NULL OR HN_SKASOWANY = 0)
-        ORDER BY HARMONOGRAM_N_ID
-        INTO :V_H_ID, :V_H_NAZWA, :V_H_TOL, :V_H_ODSTEP;
-        V_H_NUMER = V_NUMER;
-      END
-
-      IF (V_H_ID IS NOT NULL) THEN
-      BEGIN
-        /* The start's range occurrence: the look-up of an earlier start of
-           the day holds for it where that look-up says so (those of a
-           day's rounds within one occurrence). */
-        IF ((V_H_ID = V_Z_H_ID AND V_DATA + V_CZAS BETWEEN V_Z_CHWILA AND V_Z_WAZNY_DO
-             AND (V_Z_WAZNY_PRZED IS NULL OR V_DATA + V_CZAS < V_Z_WAZNY_PRZED)) IS NOT TRUE) THEN
-        BEGIN
-          SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO, OTOLER, OPOZNIEJSZY, OWAZNY_DO,
-                 OWAZNY_PRZED
-          FROM ZAKRES_ODCZYTU(:V_DATA + :V_CZAS, :V_H_ID)
-          INTO :V_Z_WYNIK, :V_Z_OD, :V_Z_DO, :V_Z_TOLOD, :V_Z_TOLDO, :V_Z_TOLER,
-               :V_Z_POZNIEJSZY, :V_Z_WAZNY_DO, :V_Z_WAZNY_PRZED;
-          V_Z_CHWILA = V_DATA + V_CZAS;
-          V_Z_H_ID = V_H_ID;
-        END
-        SELECT ORESULT, OPIERWSZY
-        FROM PSPOZNIENIE_ZAKRESU(:I_DATA_OD, :V_DATA + :V_CZAS, :V_H_ID, :V_NUMER, :V_H_ODSTEP,
-                                 IIF(:V_NUMER > 16, :V_H_TOL, :V_TOL_DOMYSLNA), :V_KOD, :V_GRUPA,
-                                 :V_ID, :V_Z_WYNIK, :V_Z_OD, :V_Z_TOLOD, :V_Z_POZNIEJSZY,
-                                 IIF(:V_KOD = :V_A_KOD, :V_A_CHWILA,
-                                     IIF(:V_KOD = :V_B_KOD, :V_B_CHWILA, NULL)),
-                                 :V_KONIEC_WLASNY)
-        INTO :V_SPOZN, :V_PIERWSZY;
-
-        IF (V_OTWARTY = 1) THEN
-        BEGIN
-          /* The open round was interrupted: its start, its points up to
-             the new start, and a row closing it at the new start. */
-          PUNKT = V_S_KOD;
-          NAZWA_PUNKTU = V_S_NAZWA;
-          STATUS = 'Y';
-          DATA_ZDARZENIA = V_S_DATA;
-          CZAS_ZDARZENIA = V_S_CZAS;
-          NR_HARMONOGR = V_S_H_NR;
-          ID_HARMONOGR = V_S_H_ID;
-          NAZWA_HARMONOGR = V_S_H_NAZWA;
-          NR_OBCHODU = V_S_KOD;
-          WIELOKROTNY = 0;
-          POCZATEKID = V_S_ID;
-          SPOZNIENIE = V_S_SPOZN;
-          GRANICZNY = IIF(V_S_TOLER = 0, 2, 1);
-          SUSPEND;
-
-          V_POROWNAJ = 1;
-        END
-        V_NOWY = 1;
-      END
-    END
-    ELSE IF (V_WSK = 1 AND V_OTWARTY = 1 AND V_NUMER = V_S_H_NR) THEN
-    BEGIN
-      /* The round is complete. */
-      V_OTWARTY = 0;
-      NR_OBCHODU = V_KOD;
-      NAZWA_OBCHODU = V_NAZWA;
-      V_GRANICZNY_STARTU = IIF(V_S_TOLER = 0, 2, 1);
-      /* The end's range occurrence: most rounds end where their start's
-         look-up holds. */
-      IF (V_DATA + V_CZAS BETWEEN V_S_DATA + V_S_CZAS AND V_S_WAZNY_DO
-          AND (V_S_WAZNY_PRZED IS NULL OR V_DATA + V_CZAS < V_S_WAZNY_PRZED)) THEN
-      BEGIN
-        V_K_WYNIK = V_S_Z_WYNIK;
-        V_K_DO = V_S_Z_DO;
-        V_K_TOLDO = V_S_Z_TOLDO;
-        V_K_TOLER = V_S_TOLER;
-      END
+    /* A device listed in several groups goes by its first membership, for
+       its group and for its name alike. */
+    V_GRUPA = -1;
+    SELECT FIRST 1 GS_GRUPA, GS_NAZWA FROM GRUPA_SZCZ
+    WHERE GS_CZYTNIK = :I_CZYTNIK_NR
+    ORDER BY GRUPSZCZ_ID
+    INTO :V_GRUPA, :V_NAZWA_CZYTNIKA;
+    V_TOL_DOMYSLNA = 0;
+    SELECT COALESCE(G_DOMYSLNA_TOLERANCJA, 0) FROM GRUPA WHERE GRUPA_ID = :V_GRUPA
+    INTO :V_TOL_DOMYSLNA;
+    SELECT OKODY FROM INCYDENTY_GRUPY(:V_GRUPA) INTO :V_INCYDENTY;
+    /* The incident points whose readings inside a round ODCZYTY_OBCE_OBCHODU
+       marks "XI", "|code|code|"; NULL when there are too many for the text. */
+    V_XI = '|';
+    FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
+        WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND TRIM(I.I_INCYDENT) = 'T'
+          AND I.I_KODKARTY >= 32
+        INTO :V_KOD
+    DO
+      IF (CHAR_LENGTH(V_XI) < 7980) THEN
+        V_XI = V_XI || V_KOD || '|';
       ELSE
-        SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO, OTOLER
-        FROM ZAKRES_ODCZYTU(:V_DATA + :V_CZAS, :V_S_H_ID)
-        INTO :V_K_WYNIK, :V_K_OD, :V_K_DO, :V_K_TOLOD, :V_K_TOLDO, :V_K_TOLER;
-      IF (V_K_TOLER = 0) THEN
-        V_GRANICZNY_STARTU = V_GRANICZNY_STARTU + 2;
-      IF (V_S_PIERWSZY = 1) THEN
-        V_GRANICZNY_STARTU = -V_GRANICZNY_STARTU;
+        V_XI = NULL;
+    /* The readings below hold every round-point reading of the device that
+       POPRZEDNI_OBCHOD looks at only when every round point of the group
+       names a schedule. */
+    V_PROSTE = IIF(EXISTS (SELECT 1 FROM INFO I
+                           WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
+                             AND COALESCE(I.I_HARMONOGRAM, 0) <= 0), 0, 1);
+    /* The codes of those round points, "|code|code|", which pass over the
+       other readings before their description is looked for; NULL when there
+       are too many for the text. */
+    V_KODY = '|';
+    FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
+        WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
+          AND I.I_HARMONOGRAM > 0 AND I.I_KODKARTY IS NOT NULL
+        INTO :V_KOD
+    DO
+      IF (CHAR_LENGTH(V_KODY) < 7980) THEN
+        V_KODY = V_KODY || V_KOD || '|';
+      ELSE
+        V_KODY = NULL;
 
-      V_POROWNAJ = 2;
-    END
-
-    /* A round to compare: the open one, interrupted by the start just met
-       or completed by the reading just met; the reading is its end. */
-    IF (V_POROWNAJ > 0) THEN
+    /* The device's readings of round points. */
+    FOR SELECT K.K_KODKARTY, I.I_NAZWAKARTY, I.I_HARMONOGRAM, K.K_WSKAZNIK,
+               K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
+        FROM KARTA K
+        JOIN INFO I ON I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
+                   AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T' AND I.I_HARMONOGRAM > 0
+        WHERE K.K_CZYTNIK = :I_CZYTNIK_NR
+          AND K.K_DATAZDARZENIA BETWEEN CAST(:I_DATA_OD AS DATE) AND CAST(:I_DATA_DO AS DATE)
+          AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :I_DATA_OD AND :I_DATA_DO
+          AND (:V_KODY IS NULL OR POSITION('|' || K.K_KODKARTY || '|' IN :V_KODY) > 0)
+        /* Along the device's readings; without index statistics the server
+           would start from the round points and read every device's. */
+        PLAN JOIN (K ORDER KARTA_CZYTNIK_DATA, I INDEX (INFO_KOD_GRUPA))
+        ORDER BY K.K_CZYTNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
+        INTO :V_KOD, :V_NAZWA, :V_NUMER, :V_WSK, :V_DATA, :V_CZAS, :V_ID
+    DO
     BEGIN
-      V_TOL = IIF(V_S_H_NR <= 16, V_TOL_DOMYSLNA, V_S_H_TOL);
-      V_O_H_ID = V_S_H_ID;
-      V_O_S_DATA = V_S_DATA;
-      V_O_S_CZAS = V_S_CZAS;
-      V_O_K_DATA = V_DATA;
-      V_O_K_CZAS = V_CZAS;
-      V_O_TOL = V_TOL;
-      V_O_S_ID = V_S_ID;
-      V_O_K_ID = V_ID;
-
-      /* Most rounds reach the schedule's elements in their order, some left
-         out: such a round is compared in one walk over its readings in time
-         order, against the schedule as ELEMENTY_HARMONOGRAMU holds it. Each
-         reading of a schedule point counts up its point's readings and,
-         when that count is the place of an element of the point, is that
-         element's arrival; readings of points from code 21 other than
-         incidents number the positions. Elements passed over before an
-         arrival are missed, unless one of them arrives later: a round
-         reaching an element after a later one, a schedule too long for the
-         texts and a group with too many incident points go through
-         PUNKTY_OBCHODU_WIERSZE. V_R_WIERSZE holds the rows of elements not
-         reached well, in element order, each the element (6), its status
-         (3), lateness (11), date (10) and time (13); the lateness, date and
-         time blank for none. A schedule that names each point once keeps
-         the readings' state in bits instead of V_R_STAN: which points were
-         read, and whether the last reading of each had indicator 1. */
-      V_W_KOLEJNOSCI = IIF(V_E_LICZBA < 0 OR V_INCYDENTY IS NULL OR V_XI IS NULL, 0, 1);
-      V_PROSTY = IIF(V_E_LICZBA <= 62 AND CHAR_LENGTH(V_E_PUNKTY) = 13 * V_E_LICZBA, 1, 0);
-      V_R_STAN = V_E_STAN;
-      V_R_WIERSZE = '';
-      V_NASTEPNY = 0;
-      V_POZ = 0;
-      V_OBCE = 0;
-      V_BLEDY = 0;
-      V_OST_DATA = NULL;
-      V_OST_CZAS = NULL;
-      V_ODCZYTANE = 0;
-      V_WSK_BITY = 0;
-      V_OSTATNIE = V_S_DATA + V_S_CZAS;
-      IF (V_W_KOLEJNOSCI = 1) THEN
-      FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
-          FROM KARTA K
-          WHERE K.K_CZYTNIK = :I_CZYTNIK_NR AND K.KARTA_ID > :V_S_ID AND K.KARTA_ID < :V_ID
-          ORDER BY K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
-          INTO :V_R_KOD, :V_R_WSK, :V_R_DATA, :V_R_CZAS
-      DO
+      /* The end row of the round completed by the reading before, held back
+         until now: a start of the same point within the end's range
+         occurrence shows a later round in it without a look-up. */
+      IF (V_KONIEC_CZEKA = 1) THEN
       BEGIN
-        V_MIEJSCE = POSITION('|' || LPAD(V_R_KOD, 11) IN V_E_PUNKTY);
-        IF (V_MIEJSCE = 0 OR V_MIEJSCE IS NULL) THEN
+        V_KONIEC_CZEKA = 0;
+        V_WCZESNIEJ = 0;
+        IF ((V_WSK = 0 AND V_KOD = PUNKT AND V_K_WYNIK = 1 AND V_DATA + V_CZAS <= V_K_DO) IS NOT TRUE) THEN
+          SELECT ORESULT
+          FROM PZAKONCZENIE_ZAKRESU(:DATA_ZDARZENIA + :CZAS_ZDARZENIA, :PUNKT, :V_GRUPA, :V_K_WYNIK,
+                                    :V_K_DO, :V_K_TOLDO)
+          INTO :V_WCZESNIEJ;
+        STATUS = CAST(V_WCZESNIEJ AS VARCHAR(20));
+        IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
         BEGIN
-          /* Not a point of the schedule's elements. A reading the schedule
-             does not name at all gets a row of its own, an error unless it
-             is of an incident point. */
-          IF (V_R_KOD > 20 AND POSITION('|' || V_R_KOD || '|' IN V_INCYDENTY) = 0) THEN
-            V_POZ = V_POZ + 1;
-          IF ((V_R_KOD >= 32 OR V_R_KOD IN (3, 6, 7, 9, 10, 15, 16, 17, 18))
-              AND POSITION('|' || V_R_KOD || '|' IN V_E_WSZYSTKIE) = 0) THEN
+          NR_KOLEJNY = NR_KOLEJNY + 1;
+          SUSPEND;
+        END
+      END
+
+      V_POROWNAJ = 0;
+      V_NOWY = 0;
+      IF (V_WSK = 0) THEN
+      BEGIN
+        /* A start: only of an active schedule of the group. Most starts
+           name the schedule of the start before them, whose header is then
+           at hand already. */
+        IF (V_NUMER IS DISTINCT FROM V_H_NUMER) THEN
+        BEGIN
+          V_H_ID = NULL;
+          SELECT FIRST 1 HARMONOGRAM_N_ID, HN_NAZWA, COALESCE(HN_TOLERANCJA, 0),
+                 COALESCE(HN_CZASOBCHODOW, 0)
+          FROM HARMONOGRAM_N
+          WHERE HN_GRUPA = :V_GRUPA AND HN_NUMER = :V_NUMER
+            AND (HN_SKASOWANY IS NULL OR HN_SKASOWANY = 0)
+          ORDER BY HARMONOGRAM_N_ID
+          INTO :V_H_ID, :V_H_NAZWA, :V_H_TOL, :V_H_ODSTEP;
+          V_H_NUMER = V_NUMER;
+        END
+
+        IF (V_H_ID IS NOT NULL) THEN
+        BEGIN
+          /* The start's range occurrence: the look-up of an earlier start of
+             the day holds for it where that look-up says so (those of a
+             day's rounds within one occurrence). */
+          IF ((V_H_ID = V_Z_H_ID AND V_DATA + V_CZAS BETWEEN V_Z_CHWILA AND V_Z_WAZNY_DO
+               AND (V_Z_WAZNY_PRZED IS NULL OR V_DATA + V_CZAS < V_Z_WAZNY_PRZED)) IS NOT TRUE) THEN
           BEGIN
-            V_OBCE = 1;
-            IF (V_R_KOD >= 32 AND POSITION('|' || V_R_KOD || '|' IN V_XI) = 0) THEN
-              V_BLEDY = V_BLEDY + 1;
+            SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO, OTOLER, OPOZNIEJSZY, OWAZNY_DO,
+                   OWAZNY_PRZED
+            FROM ZAKRES_ODCZYTU(:V_DATA + :V_CZAS, :V_H_ID)
+            INTO :V_Z_WYNIK, :V_Z_OD, :V_Z_DO, :V_Z_TOLOD, :V_Z_TOLDO, :V_Z_TOLER,
+                 :V_Z_POZNIEJSZY, :V_Z_WAZNY_DO, :V_Z_WAZNY_PRZED;
+            V_Z_CHWILA = V_DATA + V_CZAS;
+            V_Z_H_ID = V_H_ID;
           END
+          SELECT ORESULT, OPIERWSZY
+          FROM PSPOZNIENIE_ZAKRESU(:I_DATA_OD, :V_DATA + :V_CZAS, :V_H_ID, :V_NUMER, :V_H_ODSTEP,
+                                   IIF(:V_NUMER > 16, :V_H_TOL, :V_TOL_DOMYSLNA), :V_KOD, :V_GRUPA,
+                                   :V_ID, :V_Z_WYNIK, :V_Z_OD, :V_Z_TOLOD, :V_Z_POZNIEJSZY,
+                                   IIF(:V_KOD = :V_A_KOD, :V_A_CHWILA,
+                                       IIF(:V_KOD = :V_B_KOD, :V_B_CHWILA, NULL)),
+                                   :V_KONIEC_WLASNY)
+          INTO :V_SPOZN, :V_PIERWSZY;
+
+          IF (V_OTWARTY = 1) THEN
+          BEGIN
+            /* The open round was interrupted: its start, its points up to
+               the new start, and a row closing it at the new start. */
+            PUNKT = V_S_KOD;
+            NAZWA_PUNKTU = V_S_NAZWA;
+            STATUS = 'Y';
+            DATA_ZDARZENIA = V_S_DATA;
+            CZAS_ZDARZENIA = V_S_CZAS;
+            NR_HARMONOGR = V_S_H_NR;
+            ID_HARMONOGR = V_S_H_ID;
+            NAZWA_HARMONOGR = V_S_H_NAZWA;
+            NR_OBCHODU = V_S_KOD;
+            WIELOKROTNY = 0;
+            POCZATEKID = V_S_ID;
+            SPOZNIENIE = V_S_SPOZN;
+            GRANICZNY = IIF(V_S_TOLER = 0, 2, 1);
+            IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
+            BEGIN
+              NR_KOLEJNY = NR_KOLEJNY + 1;
+              SUSPEND;
+            END
+
+            V_POROWNAJ = 1;
+          END
+          V_NOWY = 1;
+        END
+      END
+      ELSE IF (V_WSK = 1 AND V_OTWARTY = 1 AND V_NUMER = V_S_H_NR) THEN
+      BEGIN
+        /* The round is complete. */
+        V_OTWARTY = 0;
+        NR_OBCHODU = V_KOD;
+        NAZWA_OBCHODU = V_NAZWA;
+        V_GRANICZNY_STARTU = IIF(V_S_TOLER = 0, 2, 1);
+        /* The end's range occurrence: most rounds end where their start's
+           look-up holds. */
+        IF (V_DATA + V_CZAS BETWEEN V_S_DATA + V_S_CZAS AND V_S_WAZNY_DO
+            AND (V_S_WAZNY_PRZED IS NULL OR V_DATA + V_CZAS < V_S_WAZNY_PRZED)) THEN
+        BEGIN
+          V_K_WYNIK = V_S_Z_WYNIK;
+          V_K_DO = V_S_Z_DO;
+          V_K_TOLDO = V_S_Z_TOLDO;
+          V_K_TOLER = V_S_TOLER;
         END
         ELSE
+          SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO, OTOLER
+          FROM ZAKRES_ODCZYTU(:V_DATA + :V_CZAS, :V_S_H_ID)
+          INTO :V_K_WYNIK, :V_K_OD, :V_K_DO, :V_K_TOLOD, :V_K_TOLDO, :V_K_TOLER;
+        IF (V_K_TOLER = 0) THEN
+          V_GRANICZNY_STARTU = V_GRANICZNY_STARTU + 2;
+        IF (V_S_PIERWSZY = 1) THEN
+          V_GRANICZNY_STARTU = -V_GRANICZNY_STARTU;
+
+        V_POROWNAJ = 2;
+      END
+
+      /* A round to compare: the open one, interrupted by the start just met
+         or completed by the reading just met; the reading is its end. */
+      IF (V_POROWNAJ > 0) THEN
+      BEGIN
+        V_TOL = IIF(V_S_H_NR <= 16, V_TOL_DOMYSLNA, V_S_H_TOL);
+        V_O_H_ID = V_S_H_ID;
+        V_O_S_DATA = V_S_DATA;
+        V_O_S_CZAS = V_S_CZAS;
+        V_O_K_DATA = V_DATA;
+        V_O_K_CZAS = V_CZAS;
+        V_O_TOL = V_TOL;
+        V_O_S_ID = V_S_ID;
+        V_O_K_ID = V_ID;
+        V_O_CZYTNIK = I_CZYTNIK_NR;
+        V_O_GRUPA = V_GRUPA;
+
+        /* Most rounds reach the schedule's elements in their order, some left
+           out: such a round is compared in one walk over its readings in time
+           order, against the schedule as ELEMENTY_HARMONOGRAMU holds it. Each
+           reading of a schedule point counts up its point's readings and,
+           when that count is the place of an element of the point, is that
+           element's arrival; readings of points from code 21 other than
+           incidents number the positions. Elements passed over before an
+           arrival are missed, unless one of them arrives later: a round
+           reaching an element after a later one, a schedule too long for the
+           texts and a group with too many incident points go through
+           PUNKTY_OBCHODU_WIERSZE. V_R_WIERSZE holds the rows of elements not
+           reached well, in element order, each the element (6), its status
+           (3), lateness (11), date (10) and time (13); the lateness, date and
+           time blank for none. A schedule that names each point once keeps
+           the readings' state in bits instead of V_R_STAN: which points were
+           read, and whether the last reading of each had indicator 1. */
+        V_W_KOLEJNOSCI = IIF(V_E_LICZBA < 0 OR V_INCYDENTY IS NULL OR V_XI IS NULL, 0, 1);
+        V_PROSTY = IIF(V_E_LICZBA <= 62 AND CHAR_LENGTH(V_E_PUNKTY) = 13 * V_E_LICZBA, 1, 0);
+        V_R_STAN = V_E_STAN;
+        V_R_WIERSZE = '';
+        V_NASTEPNY = 0;
+        V_POZ = 0;
+        V_OBCE = 0;
+        V_BLEDY = 0;
+        V_OST_DATA = NULL;
+        V_OST_CZAS = NULL;
+        V_ODCZYTANE = 0;
+        V_WSK_BITY = 0;
+        V_OSTATNIE = V_S_DATA + V_S_CZAS;
+        IF (V_W_KOLEJNOSCI = 1) THEN
+        FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
+            FROM KARTA K
+            WHERE K.K_CZYTNIK = :I_CZYTNIK_NR AND K.KARTA_ID > :V_S_ID AND K.KARTA_ID < :V_ID
+            ORDER BY K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
+            INTO :V_R_KOD, :V_R_WSK, :V_R_DATA, :V_R_CZAS
+        DO
         BEGIN
-          IF (SUBSTRING(V_E_PUNKTY FROM V_MIEJSCE + 12 FOR 1) = 'T') THEN
-            V_POZ = V_POZ + 1;
-          V_SLOT = (V_MIEJSCE - 1) / 13;
-          IF (V_PROSTY = 1) THEN
+          V_MIEJSCE = POSITION('|' || LPAD(V_R_KOD, 11) IN V_E_PUNKTY);
+          IF (V_MIEJSCE = 0 OR V_MIEJSCE IS NULL) THEN
           BEGIN
-            /* Each point once: the point's first reading arrives for its
-               element, whose number is its slot. An indicator other than 0
-               and 1 does not fit the bits. */
-            IF (V_R_WSK > 1) THEN
+            /* Not a point of the schedule's elements. A reading the schedule
+               does not name at all gets a row of its own, an error unless it
+               is of an incident point. */
+            IF (V_R_KOD > 20 AND POSITION('|' || V_R_KOD || '|' IN V_INCYDENTY) = 0) THEN
+              V_POZ = V_POZ + 1;
+            IF ((V_R_KOD >= 32 OR V_R_KOD IN (3, 6, 7, 9, 10, 15, 16, 17, 18))
+                AND POSITION('|' || V_R_KOD || '|' IN V_E_WSZYSTKIE) = 0) THEN
             BEGIN
-              V_W_KOLEJNOSCI = 0;
-              LEAVE;
+              V_OBCE = 1;
+              IF (V_R_KOD >= 32 AND POSITION('|' || V_R_KOD || '|' IN V_XI) = 0) THEN
+                V_BLEDY = V_BLEDY + 1;
             END
-            V_BIT = BIN_SHL(CAST(1 AS BIGINT), V_SLOT);
-            V_WSK_BITY = IIF(V_R_WSK = 1, BIN_OR(V_WSK_BITY, V_BIT),
-                             BIN_AND(V_WSK_BITY, BIN_NOT(V_BIT)));
-            V_ELEMENT = IIF(BIN_AND(V_ODCZYTANE, V_BIT) = 0, V_SLOT, -1);
-            V_ODCZYTANE = BIN_OR(V_ODCZYTANE, V_BIT);
           END
           ELSE
           BEGIN
-            V_ELEMENT = -1;
-            V_ILE = CAST(SUBSTRING(V_R_STAN FROM V_SLOT * 17 + 1 FOR 6) AS INTEGER) + 1;
-            V_R_STAN = OVERLAY(V_R_STAN PLACING LPAD(V_ILE, 6) || LPAD(MAXVALUE(COALESCE(V_R_WSK, 0), 0), 11)
-                               FROM V_SLOT * 17 + 1 FOR 17);
-            V_MIEJSCE = POSITION('|' || LPAD(V_R_KOD, 11) || LPAD(V_ILE, 6) IN V_E_KLUCZE);
-            IF (V_MIEJSCE > 0) THEN
-              V_ELEMENT = (V_MIEJSCE - 1) / 18;
-          END
-          IF (V_ELEMENT >= 0) THEN
-          BEGIN
-            IF (V_ELEMENT < V_NASTEPNY) THEN
+            IF (SUBSTRING(V_E_PUNKTY FROM V_MIEJSCE + 12 FOR 1) = 'T') THEN
+              V_POZ = V_POZ + 1;
+            V_SLOT = (V_MIEJSCE - 1) / 13;
+            IF (V_PROSTY = 1) THEN
             BEGIN
-              V_W_KOLEJNOSCI = 0;
-              LEAVE;
-            END
-            /* The elements passed over are missed: their rows keep the
-               latest arrival before them. */
-            WHILE (V_NASTEPNY < V_ELEMENT) DO
-            BEGIN
-              V_R_WIERSZE = V_R_WIERSZE || LPAD(V_NASTEPNY, 6) || 'P  ' || RPAD('', 11)
-                            || RPAD(COALESCE(CAST(V_OST_DATA AS VARCHAR(10)), ''), 10)
-                            || RPAD(COALESCE(CAST(V_OST_CZAS AS VARCHAR(13)), ''), 13);
-              V_BLEDY = V_BLEDY + IIF(CAST(SUBSTRING(V_E_ELEMENTY FROM V_NASTEPNY * 39 + 1 FOR 11)
-                                           AS INTEGER) > 20, 1, 0);
-              V_NASTEPNY = V_NASTEPNY + 1;
-            END
-
-            /* Late ("W") or early ("S") beyond the tolerance against the
-               planned minutes from the previous arrival. */
-            V_PLAN = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 12 FOR 11) AS INTEGER);
-            V_MINUTY = (V_R_DATA + V_R_CZAS - V_OSTATNIE) * 1440;
-            V_OSTATNIE = V_R_DATA + V_R_CZAS;
-            V_R_STATUS = 'O';
-            V_R_SPOZN = 0;
-            IF (V_PLAN > 0) THEN
-            BEGIN
-              V_R_SPOZN = ABS(V_MINUTY - V_PLAN);
-              IF (V_R_SPOZN > IIF(V_S_H_NR <= 16, COALESCE(V_TOL, 0),
-                                  CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 23 FOR 11)
-                                       AS INTEGER))) THEN
-                V_R_STATUS = IIF(V_MINUTY > V_PLAN, 'OW', 'OS');
-            END
-            IF (V_POZ <> V_ELEMENT + 1) THEN
-              V_R_STATUS = V_R_STATUS || 'Z';
-            IF (V_R_STATUS <> 'O') THEN
-            BEGIN
-              V_R_WIERSZE = V_R_WIERSZE || LPAD(V_ELEMENT, 6) || RPAD(V_R_STATUS, 3)
-                            || COALESCE(LPAD(V_R_SPOZN, 11), RPAD('', 11))
-                            || RPAD(COALESCE(CAST(V_R_DATA AS VARCHAR(10)), ''), 10)
-                            || RPAD(COALESCE(CAST(V_R_CZAS AS VARCHAR(13)), ''), 13);
-              V_BLEDY = V_BLEDY + IIF(V_R_KOD > 20, 1, 0);
-            END
-            V_OST_DATA = V_R_DATA;
-            V_OST_CZAS = V_R_CZAS;
-            V_NASTEPNY = V_ELEMENT + 1;
-          END
-        END
-      END
-
-      IF (V_W_KOLEJNOSCI = 1) THEN
-      BEGIN
-        WHILE (V_NASTEPNY < V_E_LICZBA) DO
-        BEGIN
-          V_R_WIERSZE = V_R_WIERSZE || LPAD(V_NASTEPNY, 6) || 'P  ' || RPAD('', 11)
-                        || RPAD(COALESCE(CAST(V_OST_DATA AS VARCHAR(10)), ''), 10)
-                        || RPAD(COALESCE(CAST(V_OST_CZAS AS VARCHAR(13)), ''), 13);
-          V_BLEDY = V_BLEDY + IIF(CAST(SUBSTRING(V_E_ELEMENTY FROM V_NASTEPNY * 39 + 1 FOR 11)
-                                       AS INTEGER) > 20, 1, 0);
-          V_NASTEPNY = V_NASTEPNY + 1;
-        END
-
-        IF (V_POROWNAJ = 2) THEN
-        BEGIN
-          /* The end lateness, from the last arrival; the start row with the
-             round's error count goes first. */
-          V_PLAN = V_E_PLAN_KONCA;
-          V_R_TOL = IIF(V_S_H_NR <= 16, COALESCE(V_TOL, 0), V_E_TOL_KONCA);
-          V_KONIEC_SPOZN = 0;
-          IF (V_PLAN > 0) THEN
-          BEGIN
-            V_MINUTY = (V_DATA + V_CZAS - V_OSTATNIE) * 1440;
-            IF (ABS(V_MINUTY - V_PLAN) > V_R_TOL) THEN
-              V_KONIEC_SPOZN = V_MINUTY - V_PLAN;
-          END
-          V_BLEDY = V_BLEDY + IIF(V_KONIEC_SPOZN <> 0, 1, 0);
-          PUNKT = V_S_KOD;
-          NAZWA_PUNKTU = V_S_NAZWA;
-          STATUS = IIF(V_BLEDY > 0, CAST(V_BLEDY AS VARCHAR(20)), 'OK');
-          DATA_ZDARZENIA = V_S_DATA;
-          CZAS_ZDARZENIA = V_S_CZAS;
-          NR_HARMONOGR = V_S_H_NR;
-          ID_HARMONOGR = V_S_H_ID;
-          NAZWA_HARMONOGR = V_S_H_NAZWA;
-          WIELOKROTNY = 0;
-          POCZATEKID = V_S_ID;
-          SPOZNIENIE = V_S_SPOZN;
-          GRANICZNY = V_GRANICZNY_STARTU;
-          SUSPEND;
-        END
-        GRANICZNY = 0;
-
-        /* The element rows, merged in time order with the rows of readings
-           the schedule does not name (these after element rows of the same
-           moment). A reached element's multiple flag is the indicator of its
-           point's last reading in the round. */
-        V_X_JEST = 0;
-        IF (V_OBCE = 1) THEN
-        BEGIN
-          OPEN C_OBCE;
-          FETCH C_OBCE INTO :V_X_PUNKT, :V_X_NAZWA, :V_X_DATA, :V_X_CZAS, :V_X_WSK, :V_X_STATUS;
-          V_X_JEST = ROW_COUNT;
-        END
-        V_I = 0;
-        WHILE (V_I < CHAR_LENGTH(V_R_WIERSZE) OR V_X_JEST = 1) DO
-        BEGIN
-          IF (V_I < CHAR_LENGTH(V_R_WIERSZE)) THEN
-          BEGIN
-            V_Y_DATA = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 21 FOR 10)), '') AS DATE);
-            V_Y_CZAS = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 31 FOR 13)), '') AS TIME);
-          END
-          IF (V_I < CHAR_LENGTH(V_R_WIERSZE)
-              AND (V_X_JEST = 0 OR V_Y_DATA IS NULL
-                   OR (V_X_DATA IS NOT NULL
-                       AND (V_Y_DATA < V_X_DATA
-                            OR (V_Y_DATA = V_X_DATA
-                                AND (V_Y_CZAS IS NULL
-                                     OR (V_X_CZAS IS NOT NULL AND V_Y_CZAS <= V_X_CZAS))))))) THEN
-          BEGIN
-            V_ELEMENT = CAST(SUBSTRING(V_R_WIERSZE FROM V_I + 1 FOR 6) AS INTEGER);
-            STATUS = TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 7 FOR 3));
-            SPOZNIENIE = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 10 FOR 11)), '') AS INTEGER);
-            DATA_ZDARZENIA = V_Y_DATA;
-            CZAS_ZDARZENIA = V_Y_CZAS;
-            V_I = V_I + 43;
-            PUNKT = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 1 FOR 11) AS INTEGER);
-            IF (STATUS = 'P') THEN
-            BEGIN
-              SPOZNIENIE = 0;
-              WIELOKROTNY = 1;
+              /* Each point once: the point's first reading arrives for its
+                 element, whose number is its slot. An indicator other than 0
+                 and 1 does not fit the bits. */
+              IF (V_R_WSK > 1) THEN
+              BEGIN
+                V_W_KOLEJNOSCI = 0;
+                LEAVE;
+              END
+              V_BIT = BIN_SHL(CAST(1 AS BIGINT), V_SLOT);
+              V_WSK_BITY = IIF(V_R_WSK = 1, BIN_OR(V_WSK_BITY, V_BIT),
+                               BIN_AND(V_WSK_BITY, BIN_NOT(V_BIT)));
+              V_ELEMENT = IIF(BIN_AND(V_ODCZYTANE, V_BIT) = 0, V_SLOT, -1);
+              V_ODCZYTANE = BIN_OR(V_ODCZYTANE, V_BIT);
             END
             ELSE
             BEGIN
-              V_SLOT = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 34 FOR 6) AS INTEGER);
-              WIELOKROTNY = IIF(V_PROSTY = 1,
-                                IIF(BIN_AND(V_WSK_BITY, BIN_SHL(CAST(1 AS BIGINT), V_SLOT)) = 0, 0, 1),
-                                CAST(SUBSTRING(V_R_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER));
+              V_ELEMENT = -1;
+              V_ILE = CAST(SUBSTRING(V_R_STAN FROM V_SLOT * 17 + 1 FOR 6) AS INTEGER) + 1;
+              V_R_STAN = OVERLAY(V_R_STAN PLACING LPAD(V_ILE, 6) || LPAD(MAXVALUE(COALESCE(V_R_WSK, 0), 0), 11)
+                                 FROM V_SLOT * 17 + 1 FOR 17);
+              V_MIEJSCE = POSITION('|' || LPAD(V_R_KOD, 11) || LPAD(V_ILE, 6) IN V_E_KLUCZE);
+              IF (V_MIEJSCE > 0) THEN
+                V_ELEMENT = (V_MIEJSCE - 1) / 18;
             END
-            NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
-                            WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA);
+            IF (V_ELEMENT >= 0) THEN
+            BEGIN
+              IF (V_ELEMENT < V_NASTEPNY) THEN
+              BEGIN
+                V_W_KOLEJNOSCI = 0;
+                LEAVE;
+              END
+              /* The elements passed over are missed: their rows keep the
+                 latest arrival before them. */
+              WHILE (V_NASTEPNY < V_ELEMENT) DO
+              BEGIN
+                V_R_WIERSZE = V_R_WIERSZE || LPAD(V_NASTEPNY, 6) || 'P  ' || RPAD('', 11)
+                              || RPAD(COALESCE(CAST(V_OST_DATA AS VARCHAR(10)), ''), 10)
+                              || RPAD(COALESCE(CAST(V_OST_CZAS AS VARCHAR(13)), ''), 13);
+                V_BLEDY = V_BLEDY + IIF(CAST(SUBSTRING(V_E_ELEMENTY FROM V_NASTEPNY * 39 + 1 FOR 11)
+                                             AS INTEGER) > 20, 1, 0);
+                V_NASTEPNY = V_NASTEPNY + 1;
+              END
+
+              /* Late ("W") or early ("S") beyond the tolerance against the
+                 planned minutes from the previous arrival. */
+              V_PLAN = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 12 FOR 11) AS INTEGER);
+              V_MINUTY = (V_R_DATA + V_R_CZAS - V_OSTATNIE) * 1440;
+              V_OSTATNIE = V_R_DATA + V_R_CZAS;
+              V_R_STATUS = 'O';
+              V_R_SPOZN = 0;
+              IF (V_PLAN > 0) THEN
+              BEGIN
+                V_R_SPOZN = ABS(V_MINUTY - V_PLAN);
+                IF (V_R_SPOZN > IIF(V_S_H_NR <= 16, COALESCE(V_TOL, 0),
+                                    CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 23 FOR 11)
+                                         AS INTEGER))) THEN
+                  V_R_STATUS = IIF(V_MINUTY > V_PLAN, 'OW', 'OS');
+              END
+              IF (V_POZ <> V_ELEMENT + 1) THEN
+                V_R_STATUS = V_R_STATUS || 'Z';
+              IF (V_R_STATUS <> 'O') THEN
+              BEGIN
+                V_R_WIERSZE = V_R_WIERSZE || LPAD(V_ELEMENT, 6) || RPAD(V_R_STATUS, 3)
+                              || COALESCE(LPAD(V_R_SPOZN, 11), RPAD('', 11))
+                              || RPAD(COALESCE(CAST(V_R_DATA AS VARCHAR(10)), ''), 10)
+                              || RPAD(COALESCE(CAST(V_R_CZAS AS VARCHAR(13)), ''), 13);
+                V_BLEDY = V_BLEDY + IIF(V_R_KOD > 20, 1, 0);
+              END
+              V_OST_DATA = V_R_DATA;
+              V_OST_CZAS = V_R_CZAS;
+              V_NASTEPNY = V_ELEMENT + 1;
+            END
           END
-          ELSE
-          BEGIN
-            PUNKT = V_X_PUNKT;
-            NAZWA_PUNKTU = V_X_NAZWA;
-            STATUS = V_X_STATUS;
-            SPOZNIENIE = 0;
-            DATA_ZDARZENIA = V_X_DATA;
-            CZAS_ZDARZENIA = V_X_CZAS;
-            WIELOKROTNY = V_X_WSK;
-            FETCH C_OBCE INTO :V_X_PUNKT, :V_X_NAZWA, :V_X_DATA, :V_X_CZAS, :V_X_WSK, :V_X_STATUS;
-            V_X_JEST = ROW_COUNT;
-          END
-          SUSPEND;
         END
-        IF (V_OBCE = 1) THEN
-          CLOSE C_OBCE;
-      END
-      ELSE
-      BEGIN
-        /* The exact way, its rows sorted, its error count first. */
-        V_KONIEC_SPOZN = 0;
-        V_PIERWSZY_WIERSZ = IIF(V_POROWNAJ = 2, 1, 0);
-        V_BLEDY = 0;
-        GRANICZNY = 0;
-        FOR SELECT P.PUNKT, P.NAZWA_PUNKTU, P.STATUS, P.SPOZNIENIE, P.DATA_ZDARZENIA,
-                   P.CZAS_ZDARZENIA, P.WIELOKROTNY
-            FROM PUNKTY_OBCHODU_LICZONE(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
-                                        :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID) P
-            ORDER BY P.DATA_ZDARZENIA NULLS FIRST, P.CZAS_ZDARZENIA NULLS FIRST, P.KOLEJNOSC
-            INTO :V_P_PUNKT, :V_P_NAZWA, :V_P_STATUS, :V_P_SPOZN, :V_P_DATA,
-                 :V_P_CZAS, :V_P_WSK
-        DO
+
+        IF (V_W_KOLEJNOSCI = 1) THEN
         BEGIN
-          IF (V_P_STATUS = 'bledy') THEN
+          WHILE (V_NASTEPNY < V_E_LICZBA) DO
           BEGIN
-            V_BLEDY = V_P_SPOZN;
-            CONTINUE;
+            V_R_WIERSZE = V_R_WIERSZE || LPAD(V_NASTEPNY, 6) || 'P  ' || RPAD('', 11)
+                          || RPAD(COALESCE(CAST(V_OST_DATA AS VARCHAR(10)), ''), 10)
+                          || RPAD(COALESCE(CAST(V_OST_CZAS AS VARCHAR(13)), ''), 13);
+            V_BLEDY = V_BLEDY + IIF(CAST(SUBSTRING(V_E_ELEMENTY FROM V_NASTEPNY * 39 + 1 FOR 11)
+                                         AS INTEGER) > 20, 1, 0);
+            V_NASTEPNY = V_NASTEPNY + 1;
           END
-          IF (V_PIERWSZY_WIERSZ = 1) THEN
+
+          IF (V_POROWNAJ = 2) THEN
           BEGIN
-            V_PIERWSZY_WIERSZ = 0;
+            /* The end lateness, from the last arrival; the start row with the
+               round's error count goes first. */
+            V_PLAN = V_E_PLAN_KONCA;
+            V_R_TOL = IIF(V_S_H_NR <= 16, COALESCE(V_TOL, 0), V_E_TOL_KONCA);
+            V_KONIEC_SPOZN = 0;
+            IF (V_PLAN > 0) THEN
+            BEGIN
+              V_MINUTY = (V_DATA + V_CZAS - V_OSTATNIE) * 1440;
+              IF (ABS(V_MINUTY - V_PLAN) > V_R_TOL) THEN
+                V_KONIEC_SPOZN = V_MINUTY - V_PLAN;
+            END
+            V_BLEDY = V_BLEDY + IIF(V_KONIEC_SPOZN <> 0, 1, 0);
             PUNKT = V_S_KOD;
             NAZWA_PUNKTU = V_S_NAZWA;
             STATUS = IIF(V_BLEDY > 0, CAST(V_BLEDY AS VARCHAR(20)), 'OK');
@@ -2011,168 +1953,338 @@ BEGIN
             POCZATEKID = V_S_ID;
             SPOZNIENIE = V_S_SPOZN;
             GRANICZNY = V_GRANICZNY_STARTU;
-            SUSPEND;
-            GRANICZNY = 0;
+            IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
+            BEGIN
+              NR_KOLEJNY = NR_KOLEJNY + 1;
+              SUSPEND;
+            END
           END
-          IF (V_P_STATUS = 'zakonczenie') THEN
-            V_KONIEC_SPOZN = V_P_SPOZN;
-          ELSE
+          GRANICZNY = 0;
+
+          /* The element rows, merged in time order with the rows of readings
+             the schedule does not name (these after element rows of the same
+             moment). A reached element's multiple flag is the indicator of its
+             point's last reading in the round. */
+          V_X_JEST = 0;
+          IF (V_OBCE = 1) THEN
           BEGIN
-            PUNKT = V_P_PUNKT;
-            NAZWA_PUNKTU = V_P_NAZWA;
-            STATUS = V_P_STATUS;
-            SPOZNIENIE = V_P_SPOZN;
-            DATA_ZDARZENIA = V_P_DATA;
-            CZAS_ZDARZENIA = V_P_CZAS;
-            WIELOKROTNY = V_P_WSK;
+            OPEN C_OBCE;
+            FETCH C_OBCE INTO :V_X_PUNKT, :V_X_NAZWA, :V_X_DATA, :V_X_CZAS, :V_X_WSK, :V_X_STATUS;
+            V_X_JEST = ROW_COUNT;
+          END
+          V_I = 0;
+          WHILE (V_I < CHAR_LENGTH(V_R_WIERSZE) OR V_X_JEST = 1) DO
+          BEGIN
+            IF (V_I < CHAR_LENGTH(V_R_WIERSZE)) THEN
+            BEGIN
+              V_Y_DATA = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 21 FOR 10)), '') AS DATE);
+              V_Y_CZAS = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 31 FOR 13)), '') AS TIME);
+            END
+            IF (V_I < CHAR_LENGTH(V_R_WIERSZE)
+                AND (V_X_JEST = 0 OR V_Y_DATA IS NULL
+                     OR (V_X_DATA IS NOT NULL
+                         AND (V_Y_DATA < V_X_DATA
+                              OR (V_Y_DATA = V_X_DATA
+                                  AND (V_Y_CZAS IS NULL
+                                       OR (V_X_CZAS IS NOT NULL AND V_Y_CZAS <= V_X_CZAS))))))) THEN
+            BEGIN
+              V_ELEMENT = CAST(SUBSTRING(V_R_WIERSZE FROM V_I + 1 FOR 6) AS INTEGER);
+              STATUS = TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 7 FOR 3));
+              SPOZNIENIE = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 10 FOR 11)), '') AS INTEGER);
+              DATA_ZDARZENIA = V_Y_DATA;
+              CZAS_ZDARZENIA = V_Y_CZAS;
+              V_I = V_I + 43;
+              PUNKT = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 1 FOR 11) AS INTEGER);
+              IF (STATUS = 'P') THEN
+              BEGIN
+                SPOZNIENIE = 0;
+                WIELOKROTNY = 1;
+              END
+              ELSE
+              BEGIN
+                V_SLOT = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 34 FOR 6) AS INTEGER);
+                WIELOKROTNY = IIF(V_PROSTY = 1,
+                                  IIF(BIN_AND(V_WSK_BITY, BIN_SHL(CAST(1 AS BIGINT), V_SLOT)) = 0, 0, 1),
+                                  CAST(SUBSTRING(V_R_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER));
+              END
+              NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
+                              WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA);
+            END
+            ELSE
+            BEGIN
+              PUNKT = V_X_PUNKT;
+              NAZWA_PUNKTU = V_X_NAZWA;
+              STATUS = V_X_STATUS;
+              SPOZNIENIE = 0;
+              DATA_ZDARZENIA = V_X_DATA;
+              CZAS_ZDARZENIA = V_X_CZAS;
+              WIELOKROTNY = V_X_WSK;
+              FETCH C_OBCE INTO :V_X_PUNKT, :V_X_NAZWA, :V_X_DATA, :V_X_CZAS, :V_X_WSK, :V_X_STATUS;
+              V_X_JEST = ROW_COUNT;
+            END
+            IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
+            BEGIN
+              NR_KOLEJNY = NR_KOLEJNY + 1;
+              SUSPEND;
+            END
+          END
+          IF (V_OBCE = 1) THEN
+            CLOSE C_OBCE;
+        END
+        ELSE
+        BEGIN
+          /* The exact way, its rows sorted, its error count first. */
+          V_KONIEC_SPOZN = 0;
+          V_PIERWSZY_WIERSZ = IIF(V_POROWNAJ = 2, 1, 0);
+          V_BLEDY = 0;
+          GRANICZNY = 0;
+          FOR SELECT P.PUNKT, P.NAZWA_PUNKTU, P.STATUS, P.SPOZNIENIE, P.DATA_ZDARZENIA,
+                     P.CZAS_ZDARZENIA, P.WIELOKROTNY
+              FROM PUNKTY_OBCHODU_LICZONE(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
+                                          :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID) P
+              ORDER BY P.DATA_ZDARZENIA NULLS FIRST, P.CZAS_ZDARZENIA NULLS FIRST, P.KOLEJNOSC
+              INTO :V_P_PUNKT, :V_P_NAZWA, :V_P_STATUS, :V_P_SPOZN, :V_P_DATA,
+                   :V_P_CZAS, :V_P_WSK
+          DO
+          BEGIN
+            IF (V_P_STATUS = 'bledy') THEN
+            BEGIN
+              V_BLEDY = V_P_SPOZN;
+              CONTINUE;
+            END
+            IF (V_PIERWSZY_WIERSZ = 1) THEN
+            BEGIN
+              V_PIERWSZY_WIERSZ = 0;
+              PUNKT = V_S_KOD;
+              NAZWA_PUNKTU = V_S_NAZWA;
+              STATUS = IIF(V_BLEDY > 0, CAST(V_BLEDY AS VARCHAR(20)), 'OK');
+              DATA_ZDARZENIA = V_S_DATA;
+              CZAS_ZDARZENIA = V_S_CZAS;
+              NR_HARMONOGR = V_S_H_NR;
+              ID_HARMONOGR = V_S_H_ID;
+              NAZWA_HARMONOGR = V_S_H_NAZWA;
+              WIELOKROTNY = 0;
+              POCZATEKID = V_S_ID;
+              SPOZNIENIE = V_S_SPOZN;
+              GRANICZNY = V_GRANICZNY_STARTU;
+              IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
+              BEGIN
+                NR_KOLEJNY = NR_KOLEJNY + 1;
+                SUSPEND;
+              END
+              GRANICZNY = 0;
+            END
+            IF (V_P_STATUS = 'zakonczenie') THEN
+              V_KONIEC_SPOZN = V_P_SPOZN;
+            ELSE
+            BEGIN
+              PUNKT = V_P_PUNKT;
+              NAZWA_PUNKTU = V_P_NAZWA;
+              STATUS = V_P_STATUS;
+              SPOZNIENIE = V_P_SPOZN;
+              DATA_ZDARZENIA = V_P_DATA;
+              CZAS_ZDARZENIA = V_P_CZAS;
+              WIELOKROTNY = V_P_WSK;
+              IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
+              BEGIN
+                NR_KOLEJNY = NR_KOLEJNY + 1;
+                SUSPEND;
+              END
+            END
+          END
+        END
+
+        IF (V_POROWNAJ = 1) THEN
+        BEGIN
+          /* The interrupted round closes at the new start. */
+          PUNKT = V_S_KOD;
+          NAZWA_PUNKTU = V_S_NAZWA;
+          STATUS = 'Y';
+          DATA_ZDARZENIA = V_DATA;
+          CZAS_ZDARZENIA = V_CZAS;
+          WIELOKROTNY = 1;
+          GRANICZNY = 0;
+          SPOZNIENIE = 0;
+          IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
+          BEGIN
+            NR_KOLEJNY = NR_KOLEJNY + 1;
             SUSPEND;
           END
         END
+        ELSE
+        BEGIN
+          /* The end row waits for the next reading (see above). */
+          PUNKT = V_KOD;
+          NAZWA_PUNKTU = V_NAZWA;
+          DATA_ZDARZENIA = V_DATA;
+          CZAS_ZDARZENIA = V_CZAS;
+          SPOZNIENIE = V_KONIEC_SPOZN;
+          GRANICZNY = 1;
+          WIELOKROTNY = 1;
+          V_KONIEC_CZEKA = 1;
+        END
       END
 
-      IF (V_POROWNAJ = 1) THEN
+      IF (V_NOWY = 1) THEN
       BEGIN
-        /* The interrupted round closes at the new start. */
-        PUNKT = V_S_KOD;
-        NAZWA_PUNKTU = V_S_NAZWA;
-        STATUS = 'Y';
-        DATA_ZDARZENIA = V_DATA;
-        CZAS_ZDARZENIA = V_CZAS;
-        WIELOKROTNY = 1;
-        GRANICZNY = 0;
-        SPOZNIENIE = 0;
+      /* The new round's schedule as its comparison holds it; rounds of two
+         schedules often take turns, so the one before is kept too. */
+      IF (V_H_ID IS DISTINCT FROM V_E_H_ID) THEN
+      BEGIN
+        V_T_H_ID = V_F_H_ID;
+        V_T_LICZBA = V_F_LICZBA;
+        V_T_PUNKTY = V_F_PUNKTY;
+        V_T_STAN = V_F_STAN;
+        V_T_KLUCZE = V_F_KLUCZE;
+        V_T_ELEMENTY = V_F_ELEMENTY;
+        V_T_WSZYSTKIE = V_F_WSZYSTKIE;
+        V_T_PLAN_KONCA = V_F_PLAN_KONCA;
+        V_T_TOL_KONCA = V_F_TOL_KONCA;
+        V_F_H_ID = V_E_H_ID;
+        V_F_LICZBA = V_E_LICZBA;
+        V_F_PUNKTY = V_E_PUNKTY;
+        V_F_STAN = V_E_STAN;
+        V_F_KLUCZE = V_E_KLUCZE;
+        V_F_ELEMENTY = V_E_ELEMENTY;
+        V_F_WSZYSTKIE = V_E_WSZYSTKIE;
+        V_F_PLAN_KONCA = V_E_PLAN_KONCA;
+        V_F_TOL_KONCA = V_E_TOL_KONCA;
+        IF (V_H_ID = V_T_H_ID) THEN
+        BEGIN
+          V_E_LICZBA = V_T_LICZBA;
+          V_E_PUNKTY = V_T_PUNKTY;
+          V_E_STAN = V_T_STAN;
+          V_E_KLUCZE = V_T_KLUCZE;
+          V_E_ELEMENTY = V_T_ELEMENTY;
+          V_E_WSZYSTKIE = V_T_WSZYSTKIE;
+          V_E_PLAN_KONCA = V_T_PLAN_KONCA;
+          V_E_TOL_KONCA = V_T_TOL_KONCA;
+        END
+        ELSE
+          SELECT OLICZBA, OPUNKTY, OSTAN, OKLUCZE, OELEMENTY, OWSZYSTKIE, OPLAN_KONCA,
+                 OTOL_KONCA
+          FROM ELEMENTY_HARMONOGRAMU(:V_H_ID, :V_GRUPA)
+          INTO :V_E_LICZBA, :V_E_PUNKTY, :V_E_STAN, :V_E_KLUCZE, :V_E_ELEMENTY,
+               :V_E_WSZYSTKIE, :V_E_PLAN_KONCA, :V_E_TOL_KONCA;
+        V_E_H_ID = V_H_ID;
+      END
+
+      V_OTWARTY = 1;
+      V_S_KOD = V_KOD;
+      V_S_NAZWA = V_NAZWA;
+      V_S_DATA = V_DATA;
+      V_S_CZAS = V_CZAS;
+      V_S_ID = V_ID;
+      V_S_H_ID = V_H_ID;
+      V_S_H_NR = V_NUMER;
+      V_S_H_NAZWA = V_H_NAZWA;
+      V_S_H_TOL = V_H_TOL;
+      V_S_SPOZN = V_SPOZN;
+      V_S_PIERWSZY = V_PIERWSZY;
+      V_S_TOLER = V_Z_TOLER;
+      V_S_Z_WYNIK = V_Z_WYNIK;
+      V_S_Z_DO = V_Z_DO;
+      V_S_Z_TOLDO = V_Z_TOLDO;
+      V_S_WAZNY_DO = V_Z_WAZNY_DO;
+      V_S_WAZNY_PRZED = V_Z_WAZNY_PRZED;
+      CZYTNIK_NAZWA = V_NAZWA_CZYTNIKA;
+      END
+
+      /* A reading with indicator 1 of the point of the latest start, the
+         first since it, ends a complete round for POPRZEDNI_OBCHOD. Only a
+         start of the same day is taken: its walk back from the end then
+         stays within the day, where every reading it meets is here. */
+      IF (V_PROSTE = 1) THEN
+      BEGIN
+        IF (V_WSK = 0) THEN
+        BEGIN
+          V_OS_KOD = V_KOD;
+          V_OS_DATA = V_DATA;
+          V_OS_OTWARTY = 1;
+        END
+        ELSE IF (V_WSK = 1 AND V_KOD = V_OS_KOD AND V_OS_OTWARTY = 1) THEN
+        BEGIN
+          V_OS_OTWARTY = 0;
+          IF (V_DATA = V_OS_DATA) THEN
+            V_KONIEC_WLASNY = V_DATA + V_CZAS;
+        END
+      END
+
+      /* The latest readings of the last two round points met. */
+      IF (V_KOD = V_A_KOD) THEN
+        V_A_CHWILA = V_DATA + V_CZAS;
+      ELSE IF (V_KOD = V_B_KOD) THEN
+        V_B_CHWILA = V_DATA + V_CZAS;
+      ELSE
+      BEGIN
+        V_B_KOD = V_A_KOD;
+        V_B_CHWILA = V_A_CHWILA;
+        V_A_KOD = V_KOD;
+        V_A_CHWILA = V_DATA + V_CZAS;
+      END
+    END
+
+    IF (V_KONIEC_CZEKA = 1) THEN
+    BEGIN
+      SELECT ORESULT
+      FROM PZAKONCZENIE_ZAKRESU(:DATA_ZDARZENIA + :CZAS_ZDARZENIA, :PUNKT, :V_GRUPA, :V_K_WYNIK,
+                                :V_K_DO, :V_K_TOLDO)
+      INTO :V_WCZESNIEJ;
+      STATUS = CAST(V_WCZESNIEJ AS VARCHAR(20));
+      IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
+      BEGIN
+        NR_KOLEJNY = NR_KOLEJNY + 1;
         SUSPEND;
       END
-      ELSE
-      BEGIN
-        /* The end row waits for the next reading (see above). */
-        PUNKT = V_KOD;
-        NAZWA_PUNKTU = V_NAZWA;
-        DATA_ZDARZENIA = V_DATA;
-        CZAS_ZDARZENIA = V_CZAS;
-        SPOZNIENIE = V_KONIEC_SPOZN;
-        GRANICZNY = 1;
-        WIELOKROTNY = 1;
-        V_KONIEC_CZEKA = 1;
-      END
     END
-
-    IF (V_NOWY = 1) THEN
-    BEGIN
-    /* The new round's schedule as its comparison holds it; rounds of two
-       schedules often take turns, so the one before is kept too. */
-    IF (V_H_ID IS DISTINCT FROM V_E_H_ID) THEN
-    BEGIN
-      V_T_H_ID = V_F_H_ID;
-      V_T_LICZBA = V_F_LICZBA;
-      V_T_PUNKTY = V_F_PUNKTY;
-      V_T_STAN = V_F_STAN;
-      V_T_KLUCZE = V_F_KLUCZE;
-      V_T_ELEMENTY = V_F_ELEMENTY;
-      V_T_WSZYSTKIE = V_F_WSZYSTKIE;
-      V_T_PLAN_KONCA = V_F_PLAN_KONCA;
-      V_T_TOL_KONCA = V_F_TOL_KONCA;
-      V_F_H_ID = V_E_H_ID;
-      V_F_LICZBA = V_E_LICZBA;
-      V_F_PUNKTY = V_E_PUNKTY;
-      V_F_STAN = V_E_STAN;
-      V_F_KLUCZE = V_E_KLUCZE;
-      V_F_ELEMENTY = V_E_ELEMENTY;
-      V_F_WSZYSTKIE = V_E_WSZYSTKIE;
-      V_F_PLAN_KONCA = V_E_PLAN_KONCA;
-      V_F_TOL_KONCA = V_E_TOL_KONCA;
-      IF (V_H_ID = V_T_H_ID) THEN
-      BEGIN
-        V_E_LICZBA = V_T_LICZBA;
-        V_E_PUNKTY = V_T_PUNKTY;
-        V_E_STAN = V_T_STAN;
-        V_E_KLUCZE = V_T_KLUCZE;
-        V_E_ELEMENTY = V_T_ELEMENTY;
-        V_E_WSZYSTKIE = V_T_WSZYSTKIE;
-        V_E_PLAN_KONCA = V_T_PLAN_KONCA;
-        V_E_TOL_KONCA = V_T_TOL_KONCA;
-      END
-      ELSE
-        SELECT OLICZBA, OPUNKTY, OSTAN, OKLUCZE, OELEMENTY, OWSZYSTKIE, OPLAN_KONCA,
-               OTOL_KONCA
-        FROM ELEMENTY_HARMONOGRAMU(:V_H_ID, :V_GRUPA)
-        INTO :V_E_LICZBA, :V_E_PUNKTY, :V_E_STAN, :V_E_KLUCZE, :V_E_ELEMENTY,
-             :V_E_WSZYSTKIE, :V_E_PLAN_KONCA, :V_E_TOL_KONCA;
-      V_E_H_ID = V_H_ID;
-    END
-
-    V_OTWARTY = 1;
-    V_S_KOD = V_KOD;
-    V_S_NAZWA = V_NAZWA;
-    V_S_DATA = V_DATA;
-    V_S_CZAS = V_CZAS;
-    V_S_ID = V_ID;
-    V_S_H_ID = V_H_ID;
-    V_S_H_NR = V_NUMER;
-    V_S_H_NAZWA = V_H_NAZWA;
-    V_S_H_TOL = V_H_TOL;
-    V_S_SPOZN = V_SPOZN;
-    V_S_PIERWSZY = V_PIERWSZY;
-    V_S_TOLER = V_Z_TOLER;
-    V_S_Z_WYNIK = V_Z_WYNIK;
-    V_S_Z_DO = V_Z_DO;
-    V_S_Z_TOLDO = V_Z_TOLDO;
-    V_S_WAZNY_DO = V_Z_WAZNY_DO;
-    V_S_WAZNY_PRZED = V_Z_WAZNY_PRZED;
-    CZYTNIK_NAZWA = V_NAZWA_CZYTNIKA;
-    END
-
-    /* A reading with indicator 1 of the point of the latest start, the
-       first since it, ends a complete round for POPRZEDNI_OBCHOD. Only a
-       start of the same day is taken: its walk back from the end then
-       stays within the day, where every reading it meets is here. */
-    IF (V_PROSTE = 1) THEN
-    BEGIN
-      IF (V_WSK = 0) THEN
-      BEGIN
-        V_OS_KOD = V_KOD;
-        V_OS_DATA = V_DATA;
-        V_OS_OTWARTY = 1;
-      END
-      ELSE IF (V_WSK = 1 AND V_KOD = V_OS_KOD AND V_OS_OTWARTY = 1) THEN
-      BEGIN
-        V_OS_OTWARTY = 0;
-        IF (V_DATA = V_OS_DATA) THEN
-          V_KONIEC_WLASNY = V_DATA + V_CZAS;
-      END
-    END
-
-    /* The latest readings of the last two round points met. */
-    IF (V_KOD = V_A_KOD) THEN
-      V_A_CHWILA = V_DATA + V_CZAS;
-    ELSE IF (V_KOD = V_B_KOD) THEN
-      V_B_CHWILA = V_DATA + V_CZAS;
-    ELSE
-    BEGIN
-      V_B_KOD = V_A_KOD;
-      V_B_CHWILA = V_A_CHWILA;
-      V_A_KOD = V_KOD;
-      V_A_CHWILA = V_DATA + V_CZAS;
-    END
-  END
-
-  IF (V_KONIEC_CZEKA = 1) THEN
-  BEGIN
-    SELECT ORESULT
-    FROM PZAKONCZENIE_ZAKRESU(:DATA_ZDARZENIA + :CZAS_ZDARZENIA, :PUNKT, :V_GRUPA, :V_K_WYNIK,
-                              :V_K_DO, :V_K_TOLDO)
-    INTO :V_WCZESNIEJ;
-    STATUS = CAST(V_WCZESNIEJ AS VARCHAR(20));
-    SUSPEND;
   END
 
   /* The rounds were compared without writing; the scratch tables get the
      rows and counters of the last round examined once, at the end. */
   IF (V_O_H_ID IS NOT NULL) THEN
     SELECT COUNT(*)
-    FROM PUNKTY_OBCHODU(:V_O_H_ID, :I_CZYTNIK_NR, :V_O_S_DATA, :V_O_S_CZAS, :V_O_K_DATA,
-                        :V_O_K_CZAS, :V_O_TOL, :V_GRUPA, :V_O_S_ID, :V_O_K_ID)
+    FROM PUNKTY_OBCHODU(:V_O_H_ID, :V_O_CZYTNIK, :V_O_S_DATA, :V_O_S_CZAS, :V_O_K_DATA,
+                        :V_O_K_CZAS, :V_O_TOL, :V_O_GRUPA, :V_O_S_ID, :V_O_K_ID)
     INTO :V_WIERSZE;
+END^
+
+/* The patrol check of one device over a period (see HARMONOGRAM_WSZYSTKIE). */
+CREATE OR ALTER PROCEDURE HARMONOGRAMY (
+  I_CZYTNIK_NR INTEGER,
+  I_DATA_OD TIMESTAMP,
+  I_DATA_DO TIMESTAMP)
+RETURNS (
+  PUNKT INTEGER,
+  NAZWA_PUNKTU VARCHAR(50),
+  STATUS VARCHAR(20),
+  DATA_ZDARZENIA DATE,
+  CZAS_ZDARZENIA TIME,
+  NR_HARMONOGR INTEGER,
+  ID_HARMONOGR INTEGER,
+  NAZWA_HARMONOGR VARCHAR(50),
+  CZYTNIK_NO INTEGER,
+  CZYTNIK_NAZWA VARCHAR(30),
+  NR_OBCHODU INTEGER,
+  NAZWA_OBCHODU VARCHAR(30),
+  ZAKRES_OD TIMESTAMP,
+  ZAKRES_DO TIMESTAMP,
+  WIELOKROTNY SMALLINT,
+  GRANICZNY SMALLINT,
+  SPOZNIENIE INTEGER,
+  POCZATEKID INTEGER)
+AS
+BEGIN
+  FOR SELECT H.PUNKT, H.NAZWA_PUNKTU, H.STATUS, H.DATA_ZDARZENIA, H.CZAS_ZDARZENIA,
+             H.NR_HARMONOGR, H.ID_HARMONOGR, H.NAZWA_HARMONOGR, H.CZYTNIK_NO,
+             H.CZYTNIK_NAZWA, H.NR_OBCHODU, H.NAZWA_OBCHODU, H.ZAKRES_OD, H.ZAKRES_DO,
+             H.WIELOKROTNY, H.GRANICZNY, H.SPOZNIENIE, H.POCZATEKID
+      FROM HARMONOGRAM_WSZYSTKIE(:I_DATA_OD, :I_DATA_DO, -1, NULL, :I_CZYTNIK_NR) H
+      INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
+           :NR_HARMONOGR, :ID_HARMONOGR, :NAZWA_HARMONOGR, :CZYTNIK_NO, :CZYTNIK_NAZWA,
+           :NR_OBCHODU, :NAZWA_OBCHODU, :ZAKRES_OD, :ZAKRES_DO, :WIELOKROTNY,
+           :GRANICZNY, :SPOZNIENIE, :POCZATEKID
+  DO
+    SUSPEND;
 END^
 
 /* HARMONOGRAMY with the schedule name cut to the 30 characters of this
@@ -2204,13 +2316,13 @@ AS
 BEGIN
   FOR SELECT H.PUNKT, H.NAZWA_PUNKTU, H.STATUS, H.DATA_ZDARZENIA, H.CZAS_ZDARZENIA,
              H.NR_HARMONOGR, H.ID_HARMONOGR, SUBSTRING(H.NAZWA_HARMONOGR FROM 1 FOR 30),
-             H.CZYTNIK_NO, H.CZYTNIK_NAZWA, H.NR_OBCHODU, H.NAZWA_OBCHODU,
-             H.ZAKRES_OD, H.ZAKRES_DO, H.WIELOKROTNY, H.GRANICZNY, H.SPOZNIENIE, H.POCZATEKID
-      FROM HARMONOGRAMY(:I_CZYTNIK_NR, :I_DATA_OD, :I_DATA_DO) H
+             H.CZYTNIK_NO, H.CZYTNIK_NAZWA, H.NR_OBCHODU, H.NAZWA_OBCHODU, H.ZAKRES_OD,
+             H.ZAKRES_DO, H.WIELOKROTNY, H.GRANICZNY, H.SPOZNIENIE, H.POCZATEKID
+      FROM HARMONOGRAM_WSZYSTKIE(:I_DATA_OD, :I_DATA_DO, -1, NULL, :I_CZYTNIK_NR) H
       INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
-           :NR_HARMONOGR, :ID_HARMONOGR, :NAZWA_HARMONOGR,
-           :CZYTNIK_NO, :CZYTNIK_NAZWA, :NR_OBCHODU, :NAZWA_OBCHODU,
-           :ZAKRES_OD, :ZAKRES_DO, :WIELOKROTNY, :GRANICZNY, :SPOZNIENIE, :POCZATEKID
+           :NR_HARMONOGR, :ID_HARMONOGR, :NAZWA_HARMONOGR, :CZYTNIK_NO, :CZYTNIK_NAZWA,
+           :NR_OBCHODU, :NAZWA_OBCHODU, :ZAKRES_OD, :ZAKRES_DO, :WIELOKROTNY,
+           :GRANICZNY, :SPOZNIENIE, :POCZATEKID
   DO
     SUSPEND;
 END^
@@ -2244,22 +2356,17 @@ RETURNS (
   POCZATEKID INTEGER)
 AS
 BEGIN
-  NR_KOLEJNY = 0;
   FOR SELECT H.PUNKT, H.NAZWA_PUNKTU, H.STATUS, H.DATA_ZDARZENIA, H.CZAS_ZDARZENIA,
-             H.NR_HARMONOGR, H.ID_HARMONOGR, H.NAZWA_HARMONOGR,
-             H.CZYTNIK_NO, H.CZYTNIK_NAZWA, H.NR_OBCHODU, H.NAZWA_OBCHODU,
-             H.ZAKRES_OD, H.ZAKRES_DO, H.WIELOKROTNY, H.GRANICZNY, H.SPOZNIENIE, H.POCZATEKID
-      FROM HARMONOGRAMY(:CZYTNIK_NR, :DATA_OD, :DATA_DO) H
-      WHERE :HAR_NR <= 0 OR H.NR_HARMONOGR = :HAR_NR
+             H.NR_HARMONOGR, H.ID_HARMONOGR, H.NAZWA_HARMONOGR, H.CZYTNIK_NO,
+             H.CZYTNIK_NAZWA, H.NR_OBCHODU, H.NAZWA_OBCHODU, H.ZAKRES_OD, H.ZAKRES_DO,
+             H.WIELOKROTNY, H.GRANICZNY, H.SPOZNIENIE, H.NR_KOLEJNY, H.POCZATEKID
+      FROM HARMONOGRAM_WSZYSTKIE(:DATA_OD, :DATA_DO, :HAR_NR, NULL, :CZYTNIK_NR) H
       INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
-           :NR_HARMONOGR, :ID_HARMONOGR, :NAZWA_HARMONOGR,
-           :CZYTNIK_NO, :CZYTNIK_NAZWA, :NR_OBCHODU, :NAZWA_OBCHODU,
-           :ZAKRES_OD, :ZAKRES_DO, :WIELOKROTNY, :GRANICZNY, :SPOZNIENIE, :POCZATEKID
+           :NR_HARMONOGR, :ID_HARMONOGR, :NAZWA_HARMONOGR, :CZYTNIK_NO, :CZYTNIK_NAZWA,
+           :NR_OBCHODU, :NAZWA_OBCHODU, :ZAKRES_OD, :ZAKRES_DO, :WIELOKROTNY,
+           :GRANICZNY, :SPOZNIENIE, :NR_KOLEJNY, :POCZATEKID
   DO
-  BEGIN
-    NR_KOLEJNY = NR_KOLEJNY + 1;
     SUSPEND;
-  END
 END^
 
 /* The patrol check of every device of group GRUPA_NR, by device number. */
@@ -2289,79 +2396,19 @@ RETURNS (
   NR_KOLEJNY INTEGER,
   POCZATEKID INTEGER)
 AS
-  DECLARE VARIABLE V_CZYTNIK INTEGER;
 BEGIN
-  NR_KOLEJNY = 0;
-  FOR SELECT GS_CZYTNIK FROM GRUPA_SZCZ
-      WHERE GS_GRUPA = :GRUPA_NR
-      ORDER BY GS_CZYTNIK, GRUPSZCZ_ID
-      INTO :V_CZYTNIK
+  FOR SELECT H.PUNKT, H.NAZWA_PUNKTU, H.STATUS, H.DATA_ZDARZENIA, H.CZAS_ZDARZENIA,
+             H.NR_HARMONOGR, H.ID_HARMONOGR, H.NAZWA_HARMONOGR, H.CZYTNIK_NO,
+             H.CZYTNIK_NAZWA, H.NR_OBCHODU, H.NAZWA_OBCHODU, H.ZAKRES_OD, H.ZAKRES_DO,
+             H.WIELOKROTNY, H.GRANICZNY, H.SPOZNIENIE, H.NR_KOLEJNY, H.POCZATEKID
+      FROM HARMONOGRAM_WSZYSTKIE(:DATA_OD, :DATA_DO, :HAR_NR, :GRUPA_NR, NULL) H
+      INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
+           :NR_HARMONOGR, :ID_HARMONOGR, :NAZWA_HARMONOGR, :CZYTNIK_NO, :CZYTNIK_NAZWA,
+           :NR_OBCHODU, :NAZWA_OBCHODU, :ZAKRES_OD, :ZAKRES_DO, :WIELOKROTNY,
+           :GRANICZNY, :SPOZNIENIE, :NR_KOLEJNY, :POCZATEKID
   DO
-    FOR SELECT H.PUNKT, H.NAZWA_PUNKTU, H.STATUS, H.DATA_ZDARZENIA, H.CZAS_ZDARZENIA,
-               H.NR_HARMONOGR, H.ID_HARMONOGR, H.NAZWA_HARMONOGR,
-               H.CZYTNIK_NO, H.CZYTNIK_NAZWA, H.NR_OBCHODU, H.NAZWA_OBCHODU,
-               H.ZAKRES_OD, H.ZAKRES_DO, H.WIELOKROTNY, H.GRANICZNY, H.SPOZNIENIE, H.POCZATEKID
-        FROM HARMONOGRAMY(:V_CZYTNIK, :DATA_OD, :DATA_DO) H
-        WHERE :HAR_NR <= 0 OR H.NR_HARMONOGR = :HAR_NR
-        INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
-             :NR_HARMONOGR, :ID_HARMONOGR, :NAZWA_HARMONOGR,
-             :CZYTNIK_NO, :CZYTNIK_NAZWA, :NR_OBCHODU, :NAZWA_OBCHODU,
-             :ZAKRES_OD, :ZAKRES_DO, :WIELOKROTNY, :GRANICZNY, :SPOZNIENIE, :POCZATEKID
-    DO
-    BEGIN
-      NR_KOLEJNY = NR_KOLEJNY + 1;
-      SUSPEND;
-    END
+    SUSPEND;
 END^
 
-/* The patrol check of every device listed in a group, by device number. */
-CREATE OR ALTER PROCEDURE HARMONOGRAM_WSZYSTKIE (
-  DATA_OD TIMESTAMP,
-  DATA_DO TIMESTAMP,
-  HARM_NR INTEGER)
-RETURNS (
-  PUNKT INTEGER,
-  NAZWA_PUNKTU VARCHAR(50),
-  STATUS VARCHAR(20),
-  DATA_ZDARZENIA DATE,
-  CZAS_ZDARZENIA TIME,
-  NR_HARMONOGR INTEGER,
-  ID_HARMONOGR INTEGER,
-  NAZWA_HARMONOGR VARCHAR(50),
-  CZYTNIK_NO INTEGER,
-  CZYTNIK_NAZWA VARCHAR(30),
-  NR_OBCHODU INTEGER,
-  NAZWA_OBCHODU VARCHAR(30),
-  ZAKRES_OD TIMESTAMP,
-  ZAKRES_DO TIMESTAMP,
-  WIELOKROTNY SMALLINT,
-  GRANICZNY SMALLINT,
-  SPOZNIENIE INTEGER,
-  NR_KOLEJNY INTEGER,
-  POCZATEKID INTEGER)
-AS
-  DECLARE VARIABLE V_CZYTNIK INTEGER;
-BEGIN
-  NR_KOLEJNY = 0;
-  FOR SELECT GS_CZYTNIK FROM GRUPA_SZCZ
-      ORDER BY GS_CZYTNIK, GRUPSZCZ_ID
-      INTO :V_CZYTNIK
-  DO
-    FOR SELECT H.PUNKT, H.NAZWA_PUNKTU, H.STATUS, H.DATA_ZDARZENIA, H.CZAS_ZDARZENIA,
-               H.NR_HARMONOGR, H.ID_HARMONOGR, H.NAZWA_HARMONOGR,
-               H.CZYTNIK_NO, H.CZYTNIK_NAZWA, H.NR_OBCHODU, H.NAZWA_OBCHODU,
-               H.ZAKRES_OD, H.ZAKRES_DO, H.WIELOKROTNY, H.GRANICZNY, H.SPOZNIENIE, H.POCZATEKID
-        FROM HARMONOGRAMY(:V_CZYTNIK, :DATA_OD, :DATA_DO) H
-        WHERE :HARM_NR <= 0 OR H.NR_HARMONOGR = :HARM_NR
-        INTO :PUNKT, :NAZWA_PUNKTU, :STATUS, :DATA_ZDARZENIA, :CZAS_ZDARZENIA,
-             :NR_HARMONOGR, :ID_HARMONOGR, :NAZWA_HARMONOGR,
-             :CZYTNIK_NO, :CZYTNIK_NAZWA, :NR_OBCHODU, :NAZWA_OBCHODU,
-             :ZAKRES_OD, :ZAKRES_DO, :WIELOKROTNY, :GRANICZNY, :SPOZNIENIE, :POCZATEKID
-    DO
-    BEGIN
-      NR_KOLEJNY = NR_KOLEJNY + 1;
-      SUSPEND;
-    END
-END^
 
 SET TERM ; ^

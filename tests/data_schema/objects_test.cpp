@@ -258,7 +258,9 @@ QList<Procedure> Procedures() {
       {"HARMONOGRAMY", "I_CZYTNIK_NR I_DATA_OD I_DATA_DO", CheckRow(false)},
       {"HARMONOGRAMY_CZYTNIK", "CZYTNIK_NR DATA_OD DATA_DO HAR_NR", CheckRow(true)},
       {"HARMONOGRAM_GRUPA", "DATA_OD DATA_DO GRUPA_NR HAR_NR", CheckRow(true)},
-      {"HARMONOGRAM_WSZYSTKIE", "DATA_OD DATA_DO HARM_NR", CheckRow(true)},
+      // Two trailing parameters with defaults narrow it to a group or a device for
+      // the other patrol checks, which select from it.
+      {"HARMONOGRAM_WSZYSTKIE", "DATA_OD DATA_DO HARM_NR GRUPA_NR CZYTNIK_NR", CheckRow(true)},
       {"HARMONOGRAMY_ZAKRESY", "I_CZYTNIK_NR I_DATA_OD I_DATA_DO", CheckRow(false)},
       {"PUNKTY_OBCHODU",
        "HARMON_ID CZYTNIK_NR POCZ_DATA POCZ_GODZ KONIEC_DATA KONIEC_GODZ TOLERANCJA GRUPA_ID "

@@ -1423,6 +1423,18 @@ AS
   DECLARE VARIABLE V_Z_WAZNY_DO TIMESTAMP;
   DECLARE VARIABLE V_Z_WAZNY_PRZED TIMESTAMP;
   DECLARE VARIABLE V_Z_CHWILA TIMESTAMP;
+  /* A look-up's answer holds for every device of the schedule's group, and
+     the devices of a group come one after another: each device's answers
+     in the order it took them (moment, up to when and before when it holds
+     (24 each), schedule (11), ORESULT (2), ODATAOD and ODATADO (24 each),
+     OTOLOD and OTOLDO (11 each), OTOLER and OPOZNIEJSZY (2 each)), and the
+     previous device's, read from V_ZI on. */
+  DECLARE VARIABLE V_ZC_BIEZ VARCHAR(32000) = '';
+  DECLARE VARIABLE V_ZC_POPRZ VARCHAR(32000) = '';
+  DECLARE VARIABLE V_ZC_GRUPA INTEGER;
+  DECLARE VARIABLE V_ZI INTEGER;
+  DECLARE VARIABLE V_ZJ INTEGER;
+  DECLARE VARIABLE V_ZN SMALLINT;
   /* the device's latest readings of two round points */
   DECLARE VARIABLE V_A_KOD INTEGER;
   DECLARE VARIABLE V_A_CHWILA TIMESTAMP;
@@ -1592,6 +1604,13 @@ BEGIN
     V_TOL_DOMYSLNA = 0;
     SELECT COALESCE(G_DOMYSLNA_TOLERANCJA, 0) FROM GRUPA WHERE GRUPA_ID = :V_GRUPA
     INTO :V_TOL_DOMYSLNA;
+    IF (V_GRUPA IS DISTINCT FROM V_ZC_GRUPA) THEN
+      V_ZC_POPRZ = '';
+    ELSE IF (V_ZC_BIEZ <> '') THEN
+      V_ZC_POPRZ = V_ZC_BIEZ;
+    V_ZC_BIEZ = '';
+    V_ZC_GRUPA = V_GRUPA;
+    V_ZI = 0;
     SELECT OKODY FROM INCYDENTY_GRUPY(:V_GRUPA) INTO :V_INCYDENTY;
     /* The incident points whose readings inside a round ODCZYTY_OBCE_OBCHODU
        marks "XI", "|code|code|"; NULL when there are too many for the text. */
@@ -1690,13 +1709,59 @@ BEGIN
           IF ((V_H_ID = V_Z_H_ID AND V_DATA + V_CZAS BETWEEN V_Z_CHWILA AND V_Z_WAZNY_DO
                AND (V_Z_WAZNY_PRZED IS NULL OR V_DATA + V_CZAS < V_Z_WAZNY_PRZED)) IS NOT TRUE) THEN
           BEGIN
-            SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO, OTOLER, OPOZNIEJSZY, OWAZNY_DO,
-                   OWAZNY_PRZED
-            FROM ZAKRES_ODCZYTU(:V_DATA + :V_CZAS, :V_H_ID)
-            INTO :V_Z_WYNIK, :V_Z_OD, :V_Z_DO, :V_Z_TOLOD, :V_Z_TOLDO, :V_Z_TOLER,
-                 :V_Z_POZNIEJSZY, :V_Z_WAZNY_DO, :V_Z_WAZNY_PRZED;
-            V_Z_CHWILA = V_DATA + V_CZAS;
+            /* Or one of the previous device's (see V_ZC_POPRZ), those of
+               earlier days passed over for good. */
+            V_ZN = 0;
+            V_ZJ = V_ZI;
+            WHILE (V_ZN = 0 AND V_ZJ < CHAR_LENGTH(V_ZC_POPRZ)) DO
+            BEGIN
+              V_Z_CHWILA = CAST(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 1 FOR 24) AS TIMESTAMP);
+              IF (CAST(V_Z_CHWILA AS DATE) > V_DATA) THEN
+                LEAVE;
+              V_Z_WAZNY_DO = CAST(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 25 FOR 24) AS TIMESTAMP);
+              V_Z_WAZNY_PRZED = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 49 FOR 24)), '')
+                                     AS TIMESTAMP);
+              IF (V_Z_WAZNY_DO < V_DATA + V_CZAS AND V_ZJ = V_ZI) THEN
+                V_ZI = V_ZI + 159;
+              ELSE IF (V_DATA + V_CZAS BETWEEN V_Z_CHWILA AND V_Z_WAZNY_DO
+                       AND (V_Z_WAZNY_PRZED IS NULL OR V_DATA + V_CZAS < V_Z_WAZNY_PRZED)
+                       AND CAST(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 73 FOR 11) AS INTEGER) = V_H_ID) THEN
+                V_ZN = 1;
+              IF (V_ZN = 0) THEN
+                V_ZJ = V_ZJ + 159;
+            END
+            IF (V_ZN = 1) THEN
+            BEGIN
+              V_Z_WYNIK = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 84 FOR 2)), '') AS INTEGER);
+              V_Z_OD = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 86 FOR 24)), '') AS TIMESTAMP);
+              V_Z_DO = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 110 FOR 24)), '') AS TIMESTAMP);
+              V_Z_TOLOD = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 134 FOR 11)), '') AS INTEGER);
+              V_Z_TOLDO = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 145 FOR 11)), '') AS INTEGER);
+              V_Z_TOLER = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 156 FOR 2)), '') AS INTEGER);
+              V_Z_POZNIEJSZY = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 158 FOR 2)), '')
+                                    AS INTEGER);
+            END
+            ELSE
+            BEGIN
+              SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO, OTOLER, OPOZNIEJSZY, OWAZNY_DO,
+                     OWAZNY_PRZED
+              FROM ZAKRES_ODCZYTU(:V_DATA + :V_CZAS, :V_H_ID)
+              INTO :V_Z_WYNIK, :V_Z_OD, :V_Z_DO, :V_Z_TOLOD, :V_Z_TOLDO, :V_Z_TOLER,
+                   :V_Z_POZNIEJSZY, :V_Z_WAZNY_DO, :V_Z_WAZNY_PRZED;
+              V_Z_CHWILA = V_DATA + V_CZAS;
+            END
             V_Z_H_ID = V_H_ID;
+            IF (V_Z_WAZNY_DO IS NOT NULL AND CHAR_LENGTH(V_ZC_BIEZ) <= 32000 - 159) THEN
+              V_ZC_BIEZ = V_ZC_BIEZ || RPAD(CAST(V_Z_CHWILA AS VARCHAR(24)), 24)
+                          || RPAD(CAST(V_Z_WAZNY_DO AS VARCHAR(24)), 24)
+                          || RPAD(COALESCE(CAST(V_Z_WAZNY_PRZED AS VARCHAR(24)), ''), 24)
+                          || LPAD(V_Z_H_ID, 11) || COALESCE(LPAD(V_Z_WYNIK, 2), '  ')
+                          || RPAD(COALESCE(CAST(V_Z_OD AS VARCHAR(24)), ''), 24)
+                          || RPAD(COALESCE(CAST(V_Z_DO AS VARCHAR(24)), ''), 24)
+                          || COALESCE(LPAD(V_Z_TOLOD, 11), RPAD('', 11))
+                          || COALESCE(LPAD(V_Z_TOLDO, 11), RPAD('', 11))
+                          || COALESCE(LPAD(V_Z_TOLER, 2), '  ')
+                          || COALESCE(LPAD(V_Z_POZNIEJSZY, 2), '  ');
           END
           SELECT ORESULT, OPIERWSZY
           FROM PSPOZNIENIE_ZAKRESU(:I_DATA_OD, :V_DATA + :V_CZAS, :V_H_ID, :V_NUMER, :V_H_ODSTEP,

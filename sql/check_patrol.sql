@@ -1539,7 +1539,6 @@ AS
   DECLARE VARIABLE V_ELEMENT INTEGER;
   DECLARE VARIABLE V_NASTEPNY INTEGER;
   DECLARE VARIABLE V_POZ INTEGER;
-  DECLARE VARIABLE V_OBCE SMALLINT;
   DECLARE VARIABLE V_OSTATNIE TIMESTAMP;
   DECLARE VARIABLE V_OST_DATA DATE;
   DECLARE VARIABLE V_OST_CZAS TIME;
@@ -1552,16 +1551,12 @@ AS
   DECLARE VARIABLE V_Y_DATA DATE;
   DECLARE VARIABLE V_Y_CZAS TIME;
   /* the round's readings the schedule does not name */
-  DECLARE VARIABLE V_X_JEST SMALLINT;
-  DECLARE VARIABLE V_X_PUNKT INTEGER;
-  DECLARE VARIABLE V_X_NAZWA VARCHAR(130);
+  DECLARE VARIABLE V_X_WIERSZE VARCHAR(32000);
+  DECLARE VARIABLE V_X_I INTEGER;
   DECLARE VARIABLE V_X_DATA DATE;
   DECLARE VARIABLE V_X_CZAS TIME;
-  DECLARE VARIABLE V_X_WSK INTEGER;
-  DECLARE VARIABLE V_X_STATUS VARCHAR(2);
-  DECLARE C_OBCE CURSOR FOR (
-    SELECT PUNKT, NAZWA_PUNKTU, DATA_ZDARZENIA, CZAS_ZDARZENIA, WIELOKROTNY, STATUS
-    FROM ODCZYTY_OBCE_OBCHODU(:V_S_H_ID, :I_CZYTNIK_NR, :V_GRUPA, :V_S_ID, :V_ID));
+  DECLARE VARIABLE V_X_DLUGOSC INTEGER;
+  DECLARE VARIABLE V_R_NAZWA VARCHAR(30);
 BEGIN
   I_DATA_OD = DATA_OD;
   I_DATA_DO = DATA_DO;
@@ -1867,7 +1862,7 @@ BEGIN
         V_R_WIERSZE = '';
         V_NASTEPNY = 0;
         V_POZ = 0;
-        V_OBCE = 0;
+        V_X_WIERSZE = '';
         V_BLEDY = 0;
         V_OST_DATA = NULL;
         V_OST_CZAS = NULL;
@@ -1875,27 +1870,43 @@ BEGIN
         V_WSK_BITY = 0;
         V_OSTATNIE = V_S_DATA + V_S_CZAS;
         IF (V_W_KOLEJNOSCI = 1) THEN
-        FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA
+        FOR SELECT K.K_KODKARTY, K.K_WSKAZNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.K_NAZWA
             FROM KARTA K
             WHERE K.K_CZYTNIK = :I_CZYTNIK_NR AND K.KARTA_ID > :V_S_ID AND K.KARTA_ID < :V_ID
             ORDER BY K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
-            INTO :V_R_KOD, :V_R_WSK, :V_R_DATA, :V_R_CZAS
+            INTO :V_R_KOD, :V_R_WSK, :V_R_DATA, :V_R_CZAS, :V_R_NAZWA
         DO
         BEGIN
           V_MIEJSCE = POSITION('|' || LPAD(V_R_KOD, 11) IN V_E_PUNKTY);
           IF (V_MIEJSCE = 0 OR V_MIEJSCE IS NULL) THEN
           BEGIN
             /* Not a point of the schedule's elements. A reading the schedule
-               does not name at all gets a row of its own, an error unless it
-               is of an incident point. */
+               does not name at all, of a point from code 32 or of a system
+               event a guard can cause on the way, gets a row of its own, as
+               ODCZYTY_OBCE_OBCHODU gives it: "XI" for an incident point, an
+               error "X" for the others. V_X_WIERSZE holds those rows, each
+               the code and the indicator (11 each), the status (2), date
+               (10), time (13) and the reading's name (its length in 2, -1
+               for none, and 30). */
             IF (V_R_KOD > 20 AND POSITION('|' || V_R_KOD || '|' IN V_INCYDENTY) = 0) THEN
               V_POZ = V_POZ + 1;
             IF ((V_R_KOD >= 32 OR V_R_KOD IN (3, 6, 7, 9, 10, 15, 16, 17, 18))
                 AND POSITION('|' || V_R_KOD || '|' IN V_E_WSZYSTKIE) = 0) THEN
             BEGIN
-              V_OBCE = 1;
-              IF (V_R_KOD >= 32 AND POSITION('|' || V_R_KOD || '|' IN V_XI) = 0) THEN
-                V_BLEDY = V_BLEDY + 1;
+              IF (CHAR_LENGTH(V_X_WIERSZE) > 32000 - 79) THEN
+              BEGIN
+                V_W_KOLEJNOSCI = 0;
+                LEAVE;
+              END
+              V_R_STATUS = IIF(V_R_KOD >= 32 AND POSITION('|' || V_R_KOD || '|' IN V_XI) > 0,
+                               'XI', 'X');
+              V_X_WIERSZE = V_X_WIERSZE || LPAD(V_R_KOD, 11) || COALESCE(LPAD(V_R_WSK, 11), RPAD('', 11))
+                            || RPAD(V_R_STATUS, 2)
+                            || RPAD(COALESCE(CAST(V_R_DATA AS VARCHAR(10)), ''), 10)
+                            || RPAD(COALESCE(CAST(V_R_CZAS AS VARCHAR(13)), ''), 13)
+                            || COALESCE(LPAD(CHAR_LENGTH(V_R_NAZWA), 2), '-1')
+                            || RPAD(COALESCE(V_R_NAZWA, ''), 30);
+              V_BLEDY = V_BLEDY + IIF(V_R_STATUS = 'X' AND V_R_KOD > 20, 1, 0);
             END
           END
           ELSE
@@ -2030,23 +2041,22 @@ BEGIN
              the schedule does not name (these after element rows of the same
              moment). A reached element's multiple flag is the indicator of its
              point's last reading in the round. */
-          V_X_JEST = 0;
-          IF (V_OBCE = 1) THEN
-          BEGIN
-            OPEN C_OBCE;
-            FETCH C_OBCE INTO :V_X_PUNKT, :V_X_NAZWA, :V_X_DATA, :V_X_CZAS, :V_X_WSK, :V_X_STATUS;
-            V_X_JEST = ROW_COUNT;
-          END
           V_I = 0;
-          WHILE (V_I < CHAR_LENGTH(V_R_WIERSZE) OR V_X_JEST = 1) DO
+          V_X_I = 0;
+          WHILE (V_I < CHAR_LENGTH(V_R_WIERSZE) OR V_X_I < CHAR_LENGTH(V_X_WIERSZE)) DO
           BEGIN
             IF (V_I < CHAR_LENGTH(V_R_WIERSZE)) THEN
             BEGIN
               V_Y_DATA = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 21 FOR 10)), '') AS DATE);
               V_Y_CZAS = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 31 FOR 13)), '') AS TIME);
             END
+            IF (V_X_I < CHAR_LENGTH(V_X_WIERSZE)) THEN
+            BEGIN
+              V_X_DATA = CAST(NULLIF(TRIM(SUBSTRING(V_X_WIERSZE FROM V_X_I + 25 FOR 10)), '') AS DATE);
+              V_X_CZAS = CAST(NULLIF(TRIM(SUBSTRING(V_X_WIERSZE FROM V_X_I + 35 FOR 13)), '') AS TIME);
+            END
             IF (V_I < CHAR_LENGTH(V_R_WIERSZE)
-                AND (V_X_JEST = 0 OR V_Y_DATA IS NULL
+                AND (V_X_I >= CHAR_LENGTH(V_X_WIERSZE) OR V_Y_DATA IS NULL
                      OR (V_X_DATA IS NOT NULL
                          AND (V_Y_DATA < V_X_DATA
                               OR (V_Y_DATA = V_X_DATA
@@ -2077,15 +2087,17 @@ BEGIN
             END
             ELSE
             BEGIN
-              PUNKT = V_X_PUNKT;
-              NAZWA_PUNKTU = V_X_NAZWA;
-              STATUS = V_X_STATUS;
+              PUNKT = CAST(SUBSTRING(V_X_WIERSZE FROM V_X_I + 1 FOR 11) AS INTEGER);
+              WIELOKROTNY = CAST(NULLIF(TRIM(SUBSTRING(V_X_WIERSZE FROM V_X_I + 12 FOR 11)), '')
+                                 AS INTEGER);
+              STATUS = TRIM(SUBSTRING(V_X_WIERSZE FROM V_X_I + 23 FOR 2));
               SPOZNIENIE = 0;
               DATA_ZDARZENIA = V_X_DATA;
               CZAS_ZDARZENIA = V_X_CZAS;
-              WIELOKROTNY = V_X_WSK;
-              FETCH C_OBCE INTO :V_X_PUNKT, :V_X_NAZWA, :V_X_DATA, :V_X_CZAS, :V_X_WSK, :V_X_STATUS;
-              V_X_JEST = ROW_COUNT;
+              V_X_DLUGOSC = CAST(SUBSTRING(V_X_WIERSZE FROM V_X_I + 48 FOR 2) AS INTEGER);
+              NAZWA_PUNKTU = IIF(V_X_DLUGOSC < 0, NULL,
+                                 SUBSTRING(V_X_WIERSZE FROM V_X_I + 50 FOR V_X_DLUGOSC));
+              V_X_I = V_X_I + 79;
             END
             IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
             BEGIN
@@ -2093,8 +2105,6 @@ BEGIN
               SUSPEND;
             END
           END
-          IF (V_OBCE = 1) THEN
-            CLOSE C_OBCE;
         END
         ELSE
         BEGIN

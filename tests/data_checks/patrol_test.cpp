@@ -204,6 +204,31 @@ TEST_F(PatrolTest, StatusesComeBackExactlyAsWritten) {
                                                "Y", "P", "P", "Y", "OK", "0"}));
 }
 
+// A reading the schedule does not name keeps its own name, blanks and none
+// at all included, and its indicator, also none; at the moment of an element's
+// arrival it comes after the element's row.
+TEST_F(PatrolTest, ARowOfAReadingOutsideTheScheduleIsTheReadingAsStored) {
+  ScheduleOne(0, 0);
+  Read(kDevice, kRound, At(2, 10, 0), 0);
+  Read(kDevice, kStranger, At(2, 10, 5), 1, "Brama  ");
+  Read(kDevice, kA, At(2, 10, 5));
+  const int bare = Read(kDevice, kStranger, At(2, 10, 7));
+  db().Exec("update karta set k_nazwa = null, k_wskaznik = null where karta_id = :P0", {bare});
+  Read(kDevice, kB, At(2, 10, 10));
+  Read(kDevice, kC, At(2, 10, 15));
+  Read(kDevice, kRound, At(2, 10, 20), 1);
+  const QVariantList period = {kDevice, At(2, 0, 0), At(2, 23, 59)};
+  EXPECT_EQ(Rows("select * from harmonogramy(:P0, :P1, :P2)", period,
+                 {"PUNKT", "STATUS", "WIELOKROTNY", "CZAS_ZDARZENIA", "NAZWA_PUNKTU"}),
+            (Lines{"50 5 0 10:00 Start", "41 OZ 1 10:05 Punkt 41", "40 X 1 10:05 Brama",
+                   "40 X - 10:07 -", "42 OZ 1 10:10 Punkt 42", "43 OZ 1 10:15 Punkt 43",
+                   "50 0 1 10:20 Start"}));
+  EXPECT_EQ(db().Select("select nazwa_punktu from harmonogramy(:P0, :P1, :P2)", period)[2]
+                .value(0)
+                .toByteArray(),
+            "Brama  ");
+}
+
 TEST_F(PatrolTest, ReadingsThatStartOrEndNoRoundAreIgnored) {
   ScheduleOne(0, 0);
   Schedule(kGroup, 2, 0, 0, /*blanked=*/true);

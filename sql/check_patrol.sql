@@ -1200,7 +1200,9 @@ END^
      OELEMENTY  per element the code, the planned minutes, the tolerance
                 (11 each) and the slot (6);
      OWSZYSTKIE every point the schedule names, completion rows and points
-                not described included, as "|code|code|".
+                not described included, as "|code|code|";
+     ONAZWY     per slot the point's description in the group: its length
+                (2, -1 for none) and the text (30).
    OLICZBA is the element count, -1 when the schedule is too long for the
    texts. OPLAN_KONCA and OTOL_KONCA are the first completion row's minutes
    and tolerance (0 without one). */
@@ -1215,9 +1217,11 @@ RETURNS (
   OELEMENTY VARCHAR(24000),
   OWSZYSTKIE VARCHAR(8000),
   OPLAN_KONCA INTEGER,
-  OTOL_KONCA INTEGER)
+  OTOL_KONCA INTEGER,
+  ONAZWY VARCHAR(16000))
 AS
   DECLARE VARIABLE V_KOD INTEGER;
+  DECLARE VARIABLE V_NAZWA VARCHAR(30);
   DECLARE VARIABLE V_PLAN INTEGER;
   DECLARE VARIABLE V_TOL INTEGER;
   DECLARE VARIABLE V_KTORY INTEGER;
@@ -1230,6 +1234,7 @@ BEGIN
   OKLUCZE = '';
   OELEMENTY = '';
   OWSZYSTKIE = '|';
+  ONAZWY = '';
   SELECT COUNT(*) FROM HARMONOGRAM_E WHERE HE_NAGLOWEKID = :IHARM INTO :V_WSZYSTKICH;
   IF (V_WSZYSTKICH > 500) THEN
   BEGIN
@@ -1260,6 +1265,9 @@ BEGIN
                                                     AND I.I_GRUPA = :IGRUPA
                                                     AND I.I_INCYDENT = 'T'), 'T', 'N');
       OSTAN = OSTAN || LPAD(0, 6) || LPAD(0, 11);
+      V_NAZWA = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
+                 WHERE I.I_KODKARTY = :V_KOD AND I.I_WERSJA = 1 AND I.I_GRUPA = :IGRUPA);
+      ONAZWY = ONAZWY || COALESCE(LPAD(CHAR_LENGTH(V_NAZWA), 2), '-1') || RPAD(COALESCE(V_NAZWA, ''), 30);
     END
     ELSE
       V_SLOT = (V_SLOT - 1) / 13;
@@ -1497,6 +1505,7 @@ AS
   DECLARE VARIABLE V_E_WSZYSTKIE VARCHAR(8000);
   DECLARE VARIABLE V_E_PLAN_KONCA INTEGER;
   DECLARE VARIABLE V_E_TOL_KONCA INTEGER;
+  DECLARE VARIABLE V_E_NAZWY VARCHAR(16000);
   /* the schedule held before it, and room for a swap */
   DECLARE VARIABLE V_F_H_ID INTEGER;
   DECLARE VARIABLE V_F_LICZBA INTEGER;
@@ -1507,6 +1516,7 @@ AS
   DECLARE VARIABLE V_F_WSZYSTKIE VARCHAR(8000);
   DECLARE VARIABLE V_F_PLAN_KONCA INTEGER;
   DECLARE VARIABLE V_F_TOL_KONCA INTEGER;
+  DECLARE VARIABLE V_F_NAZWY VARCHAR(16000);
   DECLARE VARIABLE V_T_H_ID INTEGER;
   DECLARE VARIABLE V_T_LICZBA INTEGER;
   DECLARE VARIABLE V_T_PUNKTY VARCHAR(8000);
@@ -1516,6 +1526,7 @@ AS
   DECLARE VARIABLE V_T_WSZYSTKIE VARCHAR(8000);
   DECLARE VARIABLE V_T_PLAN_KONCA INTEGER;
   DECLARE VARIABLE V_T_TOL_KONCA INTEGER;
+  DECLARE VARIABLE V_T_NAZWY VARCHAR(16000);
   DECLARE VARIABLE V_INCYDENTY VARCHAR(8000);
   DECLARE VARIABLE V_XI VARCHAR(8000);
   /* the round compared: 1 interrupted, 2 complete; a start opening one */
@@ -2070,20 +2081,19 @@ BEGIN
               CZAS_ZDARZENIA = V_Y_CZAS;
               V_I = V_I + 43;
               PUNKT = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 1 FOR 11) AS INTEGER);
+              V_SLOT = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 34 FOR 6) AS INTEGER);
               IF (STATUS = 'P') THEN
               BEGIN
                 SPOZNIENIE = 0;
                 WIELOKROTNY = 1;
               END
               ELSE
-              BEGIN
-                V_SLOT = CAST(SUBSTRING(V_E_ELEMENTY FROM V_ELEMENT * 39 + 34 FOR 6) AS INTEGER);
                 WIELOKROTNY = IIF(V_PROSTY = 1,
                                   IIF(BIN_AND(V_WSK_BITY, BIN_SHL(CAST(1 AS BIGINT), V_SLOT)) = 0, 0, 1),
                                   CAST(SUBSTRING(V_R_STAN FROM V_SLOT * 17 + 7 FOR 11) AS INTEGER));
-              END
-              NAZWA_PUNKTU = (SELECT FIRST 1 I.I_NAZWAKARTY FROM INFO I
-                              WHERE I.I_KODKARTY = :PUNKT AND I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA);
+              V_X_DLUGOSC = CAST(SUBSTRING(V_E_NAZWY FROM V_SLOT * 32 + 1 FOR 2) AS INTEGER);
+              NAZWA_PUNKTU = IIF(V_X_DLUGOSC < 0, NULL,
+                                 SUBSTRING(V_E_NAZWY FROM V_SLOT * 32 + 3 FOR V_X_DLUGOSC));
             END
             ELSE
             BEGIN
@@ -2215,6 +2225,7 @@ BEGIN
         V_T_WSZYSTKIE = V_F_WSZYSTKIE;
         V_T_PLAN_KONCA = V_F_PLAN_KONCA;
         V_T_TOL_KONCA = V_F_TOL_KONCA;
+        V_T_NAZWY = V_F_NAZWY;
         V_F_H_ID = V_E_H_ID;
         V_F_LICZBA = V_E_LICZBA;
         V_F_PUNKTY = V_E_PUNKTY;
@@ -2224,6 +2235,7 @@ BEGIN
         V_F_WSZYSTKIE = V_E_WSZYSTKIE;
         V_F_PLAN_KONCA = V_E_PLAN_KONCA;
         V_F_TOL_KONCA = V_E_TOL_KONCA;
+        V_F_NAZWY = V_E_NAZWY;
         IF (V_H_ID = V_T_H_ID) THEN
         BEGIN
           V_E_LICZBA = V_T_LICZBA;
@@ -2234,13 +2246,14 @@ BEGIN
           V_E_WSZYSTKIE = V_T_WSZYSTKIE;
           V_E_PLAN_KONCA = V_T_PLAN_KONCA;
           V_E_TOL_KONCA = V_T_TOL_KONCA;
+          V_E_NAZWY = V_T_NAZWY;
         END
         ELSE
           SELECT OLICZBA, OPUNKTY, OSTAN, OKLUCZE, OELEMENTY, OWSZYSTKIE, OPLAN_KONCA,
-                 OTOL_KONCA
+                 OTOL_KONCA, ONAZWY
           FROM ELEMENTY_HARMONOGRAMU(:V_H_ID, :V_GRUPA)
           INTO :V_E_LICZBA, :V_E_PUNKTY, :V_E_STAN, :V_E_KLUCZE, :V_E_ELEMENTY,
-               :V_E_WSZYSTKIE, :V_E_PLAN_KONCA, :V_E_TOL_KONCA;
+               :V_E_WSZYSTKIE, :V_E_PLAN_KONCA, :V_E_TOL_KONCA, :V_E_NAZWY;
         V_E_H_ID = V_H_ID;
       END
 

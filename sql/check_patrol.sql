@@ -1355,8 +1355,9 @@ END^
    person's readings keeps or drops whole rounds. Afterwards the scratch
    tables hold the rows and counters of the last round examined, as
    PUNKTY_OBCHODU leaves them. The other patrol checks select from this
-   one: each procedure a row passes through costs it about as much as
-   its comparison. */
+   one, and the check of all devices, the longest, runs here itself: every
+   procedure a row is handed on through adds about a tenth to a month's
+   check. */
 CREATE OR ALTER PROCEDURE HARMONOGRAM_WSZYSTKIE (
   DATA_OD TIMESTAMP,
   DATA_DO TIMESTAMP,

@@ -1457,6 +1457,8 @@ AS
   DECLARE VARIABLE V_OS_OTWARTY SMALLINT;
   DECLARE VARIABLE V_KONIEC_WLASNY TIMESTAMP;
   DECLARE VARIABLE V_KODY VARCHAR(8000);
+  DECLARE VARIABLE V_KOD_MIN INTEGER;
+  DECLARE VARIABLE V_KOD_MAX INTEGER;
   DECLARE VARIABLE V_Z_H_ID INTEGER;
   DECLARE VARIABLE V_K_WYNIK INTEGER;
   DECLARE VARIABLE V_K_OD TIMESTAMP;
@@ -1637,9 +1639,12 @@ BEGIN
     V_PROSTE = IIF(EXISTS (SELECT 1 FROM INFO I
                            WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
                              AND COALESCE(I.I_HARMONOGRAM, 0) <= 0), 0, 1);
-    /* The codes of those round points, "|code|code|", which pass over the
-       other readings before their description is looked for; NULL when there
-       are too many for the text. */
+    /* The codes of those round points, "|code|code|", and the lowest and
+       the highest of them, which pass over the other readings before their
+       description is looked for (the text NULL when there are too many). */
+    SELECT MIN(I.I_KODKARTY), MAX(I.I_KODKARTY) FROM INFO I
+    WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T' AND I.I_HARMONOGRAM > 0
+    INTO :V_KOD_MIN, :V_KOD_MAX;
     V_KODY = '|';
     FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
         WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
@@ -1660,6 +1665,7 @@ BEGIN
         WHERE K.K_CZYTNIK = :I_CZYTNIK_NR
           AND K.K_DATAZDARZENIA BETWEEN CAST(:I_DATA_OD AS DATE) AND CAST(:I_DATA_DO AS DATE)
           AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :I_DATA_OD AND :I_DATA_DO
+          AND K.K_KODKARTY BETWEEN :V_KOD_MIN AND :V_KOD_MAX
           AND (:V_KODY IS NULL OR POSITION('|' || K.K_KODKARTY || '|' IN :V_KODY) > 0)
         /* Along the device's readings; without index statistics the server
            would start from the round points and read every device's. */

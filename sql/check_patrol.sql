@@ -1461,9 +1461,7 @@ AS
   DECLARE VARIABLE V_KOD_MAX INTEGER;
   DECLARE VARIABLE V_Z_H_ID INTEGER;
   DECLARE VARIABLE V_K_WYNIK INTEGER;
-  DECLARE VARIABLE V_K_OD TIMESTAMP;
   DECLARE VARIABLE V_K_DO TIMESTAMP;
-  DECLARE VARIABLE V_K_TOLOD INTEGER;
   DECLARE VARIABLE V_K_TOLDO INTEGER;
   DECLARE VARIABLE V_K_TOLER INTEGER;
   DECLARE VARIABLE V_S_Z_WYNIK INTEGER;
@@ -1485,7 +1483,12 @@ AS
   DECLARE VARIABLE V_P_DATA DATE;
   DECLARE VARIABLE V_P_CZAS TIME;
   DECLARE VARIABLE V_P_WSK INTEGER;
-  DECLARE VARIABLE V_PIERWSZY_WIERSZ SMALLINT;
+  DECLARE C_WIERSZE CURSOR FOR (
+    SELECT P.PUNKT, P.NAZWA_PUNKTU, P.STATUS, P.SPOZNIENIE, P.DATA_ZDARZENIA, P.CZAS_ZDARZENIA,
+           P.WIELOKROTNY
+    FROM PUNKTY_OBCHODU_LICZONE(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS, :V_DATA,
+                                :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID) P
+    ORDER BY P.DATA_ZDARZENIA NULLS FIRST, P.CZAS_ZDARZENIA NULLS FIRST, P.KOLEJNOSC);
   /* the last round examined, for the scratch tables */
   DECLARE VARIABLE V_O_H_ID INTEGER;
   DECLARE VARIABLE V_O_S_DATA DATE;
@@ -1831,9 +1834,9 @@ BEGIN
           V_K_TOLER = V_S_TOLER;
         END
         ELSE
-          SELECT ORESULT, ODATAOD, ODATADO, OTOLOD, OTOLDO, OTOLER
+          SELECT ORESULT, ODATADO, OTOLDO, OTOLER
           FROM ZAKRES_ODCZYTU(:V_DATA + :V_CZAS, :V_S_H_ID)
-          INTO :V_K_WYNIK, :V_K_OD, :V_K_DO, :V_K_TOLOD, :V_K_TOLDO, :V_K_TOLER;
+          INTO :V_K_WYNIK, :V_K_DO, :V_K_TOLDO, :V_K_TOLER;
         IF (V_K_TOLER = 0) THEN
           V_GRANICZNY_STARTU = V_GRANICZNY_STARTU + 2;
         IF (V_S_PIERWSZY = 1) THEN
@@ -2023,8 +2026,7 @@ BEGIN
 
           IF (V_POROWNAJ = 2) THEN
           BEGIN
-            /* The end lateness, from the last arrival; the start row with the
-               round's error count goes first. */
+            /* The end lateness, from the last arrival. */
             V_PLAN = V_E_PLAN_KONCA;
             V_R_TOL = IIF(V_S_H_NR <= 16, COALESCE(V_TOL, 0), V_E_TOL_KONCA);
             V_KONIEC_SPOZN = 0;
@@ -2035,26 +2037,43 @@ BEGIN
                 V_KONIEC_SPOZN = V_MINUTY - V_PLAN;
             END
             V_BLEDY = V_BLEDY + IIF(V_KONIEC_SPOZN <> 0, 1, 0);
-            PUNKT = V_S_KOD;
-            NAZWA_PUNKTU = V_S_NAZWA;
-            STATUS = IIF(V_BLEDY > 0, CAST(V_BLEDY AS VARCHAR(20)), 'OK');
-            DATA_ZDARZENIA = V_S_DATA;
-            CZAS_ZDARZENIA = V_S_CZAS;
-            NR_HARMONOGR = V_S_H_NR;
-            ID_HARMONOGR = V_S_H_ID;
-            NAZWA_HARMONOGR = V_S_H_NAZWA;
-            WIELOKROTNY = 0;
-            POCZATEKID = V_S_ID;
-            SPOZNIENIE = V_S_SPOZN;
-            GRANICZNY = V_GRANICZNY_STARTU;
-            IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
-            BEGIN
-              NR_KOLEJNY = NR_KOLEJNY + 1;
-              SUSPEND;
-            END
           END
-          GRANICZNY = 0;
+        END
+        ELSE
+        BEGIN
+          /* The exact way: its rows sorted, the first of them its error count
+             ("bledy", no date, order 0). */
+          OPEN C_WIERSZE;
+          FETCH C_WIERSZE INTO :V_P_PUNKT, :V_P_NAZWA, :V_P_STATUS, :V_P_SPOZN, :V_P_DATA,
+                               :V_P_CZAS, :V_P_WSK;
+          V_BLEDY = V_P_SPOZN;
+        END
 
+        /* A complete round's start row, with its error count, goes first. */
+        IF (V_POROWNAJ = 2) THEN
+        BEGIN
+          PUNKT = V_S_KOD;
+          NAZWA_PUNKTU = V_S_NAZWA;
+          STATUS = IIF(V_BLEDY > 0, CAST(V_BLEDY AS VARCHAR(20)), 'OK');
+          DATA_ZDARZENIA = V_S_DATA;
+          CZAS_ZDARZENIA = V_S_CZAS;
+          NR_HARMONOGR = V_S_H_NR;
+          ID_HARMONOGR = V_S_H_ID;
+          NAZWA_HARMONOGR = V_S_H_NAZWA;
+          WIELOKROTNY = 0;
+          POCZATEKID = V_S_ID;
+          SPOZNIENIE = V_S_SPOZN;
+          GRANICZNY = V_GRANICZNY_STARTU;
+          IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
+          BEGIN
+            NR_KOLEJNY = NR_KOLEJNY + 1;
+            SUSPEND;
+          END
+        END
+        GRANICZNY = 0;
+
+        IF (V_W_KOLEJNOSCI = 1) THEN
+        BEGIN
           /* The element rows, merged in time order with the rows of readings
              the schedule does not name (these after element rows of the same
              moment). A reached element's multiple flag is the indicator of its
@@ -2125,47 +2144,13 @@ BEGIN
         END
         ELSE
         BEGIN
-          /* The exact way, its rows sorted, its error count first. */
           V_KONIEC_SPOZN = 0;
-          V_PIERWSZY_WIERSZ = IIF(V_POROWNAJ = 2, 1, 0);
-          V_BLEDY = 0;
-          GRANICZNY = 0;
-          FOR SELECT P.PUNKT, P.NAZWA_PUNKTU, P.STATUS, P.SPOZNIENIE, P.DATA_ZDARZENIA,
-                     P.CZAS_ZDARZENIA, P.WIELOKROTNY
-              FROM PUNKTY_OBCHODU_LICZONE(:V_S_H_ID, :I_CZYTNIK_NR, :V_S_DATA, :V_S_CZAS,
-                                          :V_DATA, :V_CZAS, :V_TOL, :V_GRUPA, :V_S_ID, :V_ID) P
-              ORDER BY P.DATA_ZDARZENIA NULLS FIRST, P.CZAS_ZDARZENIA NULLS FIRST, P.KOLEJNOSC
-              INTO :V_P_PUNKT, :V_P_NAZWA, :V_P_STATUS, :V_P_SPOZN, :V_P_DATA,
-                   :V_P_CZAS, :V_P_WSK
-          DO
+          WHILE (1 = 1) DO
           BEGIN
-            IF (V_P_STATUS = 'bledy') THEN
-            BEGIN
-              V_BLEDY = V_P_SPOZN;
-              CONTINUE;
-            END
-            IF (V_PIERWSZY_WIERSZ = 1) THEN
-            BEGIN
-              V_PIERWSZY_WIERSZ = 0;
-              PUNKT = V_S_KOD;
-              NAZWA_PUNKTU = V_S_NAZWA;
-              STATUS = IIF(V_BLEDY > 0, CAST(V_BLEDY AS VARCHAR(20)), 'OK');
-              DATA_ZDARZENIA = V_S_DATA;
-              CZAS_ZDARZENIA = V_S_CZAS;
-              NR_HARMONOGR = V_S_H_NR;
-              ID_HARMONOGR = V_S_H_ID;
-              NAZWA_HARMONOGR = V_S_H_NAZWA;
-              WIELOKROTNY = 0;
-              POCZATEKID = V_S_ID;
-              SPOZNIENIE = V_S_SPOZN;
-              GRANICZNY = V_GRANICZNY_STARTU;
-              IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
-              BEGIN
-                NR_KOLEJNY = NR_KOLEJNY + 1;
-                SUSPEND;
-              END
-              GRANICZNY = 0;
-            END
+            FETCH C_WIERSZE INTO :V_P_PUNKT, :V_P_NAZWA, :V_P_STATUS, :V_P_SPOZN, :V_P_DATA,
+                                 :V_P_CZAS, :V_P_WSK;
+            IF (ROW_COUNT = 0) THEN
+              LEAVE;
             IF (V_P_STATUS = 'zakonczenie') THEN
               V_KONIEC_SPOZN = V_P_SPOZN;
             ELSE
@@ -2184,6 +2169,7 @@ BEGIN
               END
             END
           END
+          CLOSE C_WIERSZE;
         END
 
         IF (V_POROWNAJ = 1) THEN

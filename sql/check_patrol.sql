@@ -541,15 +541,20 @@ END^
    A candidate is judged by walking back from it on its device: whichever
    comes first, a reading of the same point with indicator 1 (the candidate
    closes nothing) or a round-point start (the candidate closes its round
-   when that start is of the same point), decides. */
+   when that start is of the same point), decides.
+
+   With IOD given, only the ends from IOD on (inclusive) are looked at, for
+   a caller that knows the answer for a moment IOD. */
 CREATE OR ALTER PROCEDURE POPRZEDNI_OBCHOD (
   ICZASODCZYTU TIMESTAMP,
   IGRUPA INTEGER,
-  IKARTAID INTEGER)
+  IKARTAID INTEGER,
+  IOD TIMESTAMP = NULL)
 RETURNS (
   OPOPRZEDNI TIMESTAMP)
 AS
   DECLARE VARIABLE V_OD TIMESTAMP;
+  DECLARE VARIABLE V_PIERWSZA TIMESTAMP;
   DECLARE VARIABLE V_DZIEN DATE;
   DECLARE VARIABLE V_DO_CZASU TIME;
   DECLARE VARIABLE V_OD_CZASU TIME;
@@ -563,14 +568,15 @@ AS
   DECLARE VARIABLE V_WYNIK SMALLINT;
 BEGIN
   V_OD = ICZASODCZYTU - 32;
+  V_PIERWSZA = IIF(IOD > V_OD, IOD, V_OD);
   V_DZIEN = CAST(ICZASODCZYTU AS DATE);
-  WHILE (V_DZIEN >= CAST(V_OD AS DATE)) DO
+  WHILE (V_DZIEN >= CAST(V_PIERWSZA AS DATE)) DO
   BEGIN
     /* The day's candidates lie up to the reading (on its own day) and, once
        one qualified, after it: the walks stop there. */
     V_DO_CZASU = IIF(V_DZIEN = CAST(ICZASODCZYTU AS DATE), CAST(ICZASODCZYTU AS TIME),
                      TIME '23:59:59.9999');
-    V_OD_CZASU = IIF(V_DZIEN = CAST(V_OD AS DATE), CAST(V_OD AS TIME), TIME '00:00:00');
+    V_OD_CZASU = IIF(V_DZIEN = CAST(V_PIERWSZA AS DATE), CAST(V_PIERWSZA AS TIME), TIME '00:00:00');
     FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
         WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :IGRUPA AND I.I_OBCHODOWY = 'T'
         INTO :V_KOD
@@ -672,7 +678,12 @@ END^
    that POPRZEDNI_OBCHOD counts as complete, before the start: the group's
    latest round end is no earlier, so from IOD on (with IPOZNIEJSZY 0) it
    shows the previous round ended in this occurrence without a look-up,
-   which is all a schedule without an interval needs. */
+   which is all a schedule without an interval needs.
+   IPOPRZEDNI_OD and IPOPRZEDNI, when given, are a moment before the start
+   and POPRZEDNI_OBCHOD's answer for it (NULL for none): the previous round's
+   end is then looked for from that moment on only. OPOPRZEDNI is the answer
+   for the start when it was needed (OZAPYTANY 1), for a caller that keeps
+   it. */
 CREATE OR ALTER PROCEDURE PSPOZNIENIE_ZAKRESU (
   ICZASPOROWNANIA TIMESTAMP,
   ICZASODCZYTU TIMESTAMP,
@@ -688,10 +699,14 @@ CREATE OR ALTER PROCEDURE PSPOZNIENIE_ZAKRESU (
   ITOLOD INTEGER,
   IPOZNIEJSZY SMALLINT,
   IWCZESNIEJ TIMESTAMP,
-  IKONIEC TIMESTAMP)
+  IKONIEC TIMESTAMP,
+  IPOPRZEDNI_OD TIMESTAMP = NULL,
+  IPOPRZEDNI TIMESTAMP = NULL)
 RETURNS (
   ORESULT INTEGER,
-  OPIERWSZY INTEGER)
+  OPIERWSZY INTEGER,
+  OPOPRZEDNI TIMESTAMP,
+  OZAPYTANY SMALLINT)
 AS
   DECLARE VARIABLE V_POROWNANIE TIMESTAMP;
   DECLARE VARIABLE V_ZAKRES INTEGER;
@@ -703,9 +718,12 @@ AS
   DECLARE VARIABLE V_ODSTEP INTEGER;
   DECLARE VARIABLE V_TOLERANCJA INTEGER;
   DECLARE VARIABLE V_INTERWAL SMALLINT;
+  DECLARE VARIABLE V_POPRZ_OD TIMESTAMP;
 BEGIN
   ORESULT = 0;
   OPIERWSZY = 0;
+  OZAPYTANY = 0;
+  V_POPRZ_OD = IIF(IPOPRZEDNI_OD < ICZASODCZYTU, IPOPRZEDNI_OD, NULL);
   V_ODSTEP = COALESCE(IHARMCZASPOMIEDZY, 0);
   V_TOLERANCJA = COALESCE(IHARMTOLERANCJA, 0);
   V_INTERWAL = IIF(IHARMNR > 16 AND V_ODSTEP <> 0, 1, 0);
@@ -721,8 +739,12 @@ BEGIN
     /* Outside every range, or no ranges: only the interval counts. */
     IF (V_INTERWAL = 1) THEN
     BEGIN
-      SELECT FIRST 1 OPOPRZEDNI FROM POPRZEDNI_OBCHOD(:ICZASODCZYTU, :IGRUPA, :IKARTAID)
+      SELECT FIRST 1 OPOPRZEDNI FROM POPRZEDNI_OBCHOD(:ICZASODCZYTU, :IGRUPA, :IKARTAID, :V_POPRZ_OD)
       INTO :V_POROWNANIE;
+      IF (V_POROWNANIE IS NULL AND IPOPRZEDNI > ICZASODCZYTU - 32 AND V_POPRZ_OD IS NOT NULL) THEN
+        V_POROWNANIE = IPOPRZEDNI;
+      OPOPRZEDNI = V_POROWNANIE;
+      OZAPYTANY = 1;
       V_MINUTY = ABS(COALESCE(V_POROWNANIE, ICZASPOROWNANIA) - ICZASODCZYTU) * 1440;
       IF (ABS(V_MINUTY - V_ODSTEP) > V_TOLERANCJA) THEN
         ORESULT = V_MINUTY - V_ODSTEP;
@@ -754,8 +776,12 @@ BEGIN
     SUSPEND;
     EXIT;
   END
-  SELECT FIRST 1 OPOPRZEDNI FROM POPRZEDNI_OBCHOD(:ICZASODCZYTU, :IGRUPA, :IKARTAID)
+  SELECT FIRST 1 OPOPRZEDNI FROM POPRZEDNI_OBCHOD(:ICZASODCZYTU, :IGRUPA, :IKARTAID, :V_POPRZ_OD)
   INTO :V_POROWNANIE;
+  IF (V_POROWNANIE IS NULL AND IPOPRZEDNI > ICZASODCZYTU - 32 AND V_POPRZ_OD IS NOT NULL) THEN
+    V_POROWNANIE = IPOPRZEDNI;
+  OPOPRZEDNI = V_POROWNANIE;
+  OZAPYTANY = 1;
   V_POROWNANIE = COALESCE(V_POROWNANIE, ICZASPOROWNANIA);
   V_ZAKRES_POR = 0;
   IF (V_POROWNANIE >= V_OD AND V_POROWNANIE <= ICZASODCZYTU AND IPOZNIEJSZY = 0) THEN
@@ -1444,6 +1470,19 @@ AS
   DECLARE VARIABLE V_ZI INTEGER;
   DECLARE VARIABLE V_ZJ INTEGER;
   DECLARE VARIABLE V_ZN SMALLINT;
+  /* The same for POPRZEDNI_OBCHOD, whose answer holds for the whole group:
+     each device's answers, the moment asked (24) and the answer (24, blank
+     for none), in time order, and the previous device's, read from V_PI on;
+     the device's own latest answer, and the one it asks now. */
+  DECLARE VARIABLE V_PC_BIEZ VARCHAR(32000) = '';
+  DECLARE VARIABLE V_PC_POPRZ VARCHAR(32000) = '';
+  DECLARE VARIABLE V_PI INTEGER;
+  DECLARE VARIABLE V_PC_OD TIMESTAMP;
+  DECLARE VARIABLE V_PC_WYNIK TIMESTAMP;
+  DECLARE VARIABLE V_PO_OD TIMESTAMP;
+  DECLARE VARIABLE V_PO_WYNIK TIMESTAMP;
+  DECLARE VARIABLE V_PO_NOWY TIMESTAMP;
+  DECLARE VARIABLE V_ZAPYTANY SMALLINT;
   /* the device's latest readings of two round points */
   DECLARE VARIABLE V_A_KOD INTEGER;
   DECLARE VARIABLE V_A_CHWILA TIMESTAMP;
@@ -1456,7 +1495,6 @@ AS
   DECLARE VARIABLE V_OS_DATA DATE;
   DECLARE VARIABLE V_OS_OTWARTY SMALLINT;
   DECLARE VARIABLE V_KONIEC_WLASNY TIMESTAMP;
-  DECLARE VARIABLE V_KODY VARCHAR(8000);
   DECLARE VARIABLE V_KOD_MIN INTEGER;
   DECLARE VARIABLE V_KOD_MAX INTEGER;
   DECLARE VARIABLE V_Z_H_ID INTEGER;
@@ -1567,9 +1605,11 @@ AS
   DECLARE VARIABLE V_WSK_BITY BIGINT;
   DECLARE VARIABLE V_Y_DATA DATE;
   DECLARE VARIABLE V_Y_CZAS TIME;
+  DECLARE VARIABLE V_Y_POZ INTEGER;
   /* the round's readings the schedule does not name */
   DECLARE VARIABLE V_X_WIERSZE VARCHAR(32000);
   DECLARE VARIABLE V_X_I INTEGER;
+  DECLARE VARIABLE V_X_POZ INTEGER;
   DECLARE VARIABLE V_X_DATA DATE;
   DECLARE VARIABLE V_X_CZAS TIME;
   DECLARE VARIABLE V_X_DLUGOSC INTEGER;
@@ -1617,12 +1657,24 @@ BEGIN
     SELECT COALESCE(G_DOMYSLNA_TOLERANCJA, 0) FROM GRUPA WHERE GRUPA_ID = :V_GRUPA
     INTO :V_TOL_DOMYSLNA;
     IF (V_GRUPA IS DISTINCT FROM V_ZC_GRUPA) THEN
+    BEGIN
       V_ZC_POPRZ = '';
-    ELSE IF (V_ZC_BIEZ <> '') THEN
-      V_ZC_POPRZ = V_ZC_BIEZ;
+      V_PC_POPRZ = '';
+    END
+    ELSE
+    BEGIN
+      IF (V_ZC_BIEZ <> '') THEN
+        V_ZC_POPRZ = V_ZC_BIEZ;
+      IF (V_PC_BIEZ <> '') THEN
+        V_PC_POPRZ = V_PC_BIEZ;
+    END
     V_ZC_BIEZ = '';
+    V_PC_BIEZ = '';
     V_ZC_GRUPA = V_GRUPA;
     V_ZI = 0;
+    V_PI = 0;
+    V_PC_OD = NULL;
+    V_PO_OD = NULL;
     SELECT OKODY FROM INCYDENTY_GRUPY(:V_GRUPA) INTO :V_INCYDENTY;
     /* The incident points whose readings inside a round ODCZYTY_OBCE_OBCHODU
        marks "XI", "|code|code|"; NULL when there are too many for the text. */
@@ -1642,22 +1694,11 @@ BEGIN
     V_PROSTE = IIF(EXISTS (SELECT 1 FROM INFO I
                            WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
                              AND COALESCE(I.I_HARMONOGRAM, 0) <= 0), 0, 1);
-    /* The codes of those round points, "|code|code|", and the lowest and
-       the highest of them, which pass over the other readings before their
-       description is looked for (the text NULL when there are too many). */
+    /* The lowest and the highest code of those round points, which pass
+       over the other readings before their description is looked for. */
     SELECT MIN(I.I_KODKARTY), MAX(I.I_KODKARTY) FROM INFO I
     WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T' AND I.I_HARMONOGRAM > 0
     INTO :V_KOD_MIN, :V_KOD_MAX;
-    V_KODY = '|';
-    FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
-        WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
-          AND I.I_HARMONOGRAM > 0 AND I.I_KODKARTY IS NOT NULL
-        INTO :V_KOD
-    DO
-      IF (CHAR_LENGTH(V_KODY) < 7980) THEN
-        V_KODY = V_KODY || V_KOD || '|';
-      ELSE
-        V_KODY = NULL;
 
     /* The device's readings of round points. */
     FOR SELECT K.K_KODKARTY, I.I_NAZWAKARTY, I.I_HARMONOGRAM, K.K_WSKAZNIK,
@@ -1669,7 +1710,6 @@ BEGIN
           AND K.K_DATAZDARZENIA BETWEEN CAST(:I_DATA_OD AS DATE) AND CAST(:I_DATA_DO AS DATE)
           AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :I_DATA_OD AND :I_DATA_DO
           AND K.K_KODKARTY BETWEEN :V_KOD_MIN AND :V_KOD_MAX
-          AND (:V_KODY IS NULL OR POSITION('|' || K.K_KODKARTY || '|' IN :V_KODY) > 0)
         /* Along the device's readings; without index statistics the server
            would start from the round points and read every device's. */
         PLAN JOIN (K ORDER KARTA_CZYTNIK_DATA, I INDEX (INFO_KOD_GRUPA))
@@ -1735,7 +1775,7 @@ BEGIN
               IF (CAST(V_Z_CHWILA AS DATE) > V_DATA) THEN
                 LEAVE;
               V_Z_WAZNY_DO = CAST(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 25 FOR 24) AS TIMESTAMP);
-              V_Z_WAZNY_PRZED = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 49 FOR 24)), '')
+              V_Z_WAZNY_PRZED = CAST(NULLIF(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 49 FOR 24), '')
                                      AS TIMESTAMP);
               IF (V_Z_WAZNY_DO < V_DATA + V_CZAS AND V_ZJ = V_ZI) THEN
                 V_ZI = V_ZI + 159;
@@ -1748,13 +1788,13 @@ BEGIN
             END
             IF (V_ZN = 1) THEN
             BEGIN
-              V_Z_WYNIK = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 84 FOR 2)), '') AS INTEGER);
-              V_Z_OD = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 86 FOR 24)), '') AS TIMESTAMP);
-              V_Z_DO = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 110 FOR 24)), '') AS TIMESTAMP);
-              V_Z_TOLOD = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 134 FOR 11)), '') AS INTEGER);
-              V_Z_TOLDO = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 145 FOR 11)), '') AS INTEGER);
-              V_Z_TOLER = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 156 FOR 2)), '') AS INTEGER);
-              V_Z_POZNIEJSZY = CAST(NULLIF(TRIM(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 158 FOR 2)), '')
+              V_Z_WYNIK = CAST(NULLIF(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 84 FOR 2), '') AS INTEGER);
+              V_Z_OD = CAST(NULLIF(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 86 FOR 24), '') AS TIMESTAMP);
+              V_Z_DO = CAST(NULLIF(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 110 FOR 24), '') AS TIMESTAMP);
+              V_Z_TOLOD = CAST(NULLIF(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 134 FOR 11), '') AS INTEGER);
+              V_Z_TOLDO = CAST(NULLIF(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 145 FOR 11), '') AS INTEGER);
+              V_Z_TOLER = CAST(NULLIF(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 156 FOR 2), '') AS INTEGER);
+              V_Z_POZNIEJSZY = CAST(NULLIF(SUBSTRING(V_ZC_POPRZ FROM V_ZJ + 158 FOR 2), '')
                                     AS INTEGER);
             END
             ELSE
@@ -1779,14 +1819,33 @@ BEGIN
                           || COALESCE(LPAD(V_Z_TOLER, 2), '  ')
                           || COALESCE(LPAD(V_Z_POZNIEJSZY, 2), '  ');
           END
-          SELECT ORESULT, OPIERWSZY
+          /* The previous device's latest answer of POPRZEDNI_OBCHOD before the
+             start (see V_PC_POPRZ), or the device's own, whichever is later. */
+          WHILE (V_PI < CHAR_LENGTH(V_PC_POPRZ)
+                 AND CAST(SUBSTRING(V_PC_POPRZ FROM V_PI + 1 FOR 24) AS TIMESTAMP) < V_DATA + V_CZAS) DO
+          BEGIN
+            V_PC_OD = CAST(SUBSTRING(V_PC_POPRZ FROM V_PI + 1 FOR 24) AS TIMESTAMP);
+            V_PC_WYNIK = CAST(NULLIF(SUBSTRING(V_PC_POPRZ FROM V_PI + 25 FOR 24), '') AS TIMESTAMP);
+            V_PI = V_PI + 48;
+          END
+          SELECT ORESULT, OPIERWSZY, OPOPRZEDNI, OZAPYTANY
           FROM PSPOZNIENIE_ZAKRESU(:I_DATA_OD, :V_DATA + :V_CZAS, :V_H_ID, :V_NUMER, :V_H_ODSTEP,
                                    IIF(:V_NUMER > 16, :V_H_TOL, :V_TOL_DOMYSLNA), :V_KOD, :V_GRUPA,
                                    :V_ID, :V_Z_WYNIK, :V_Z_OD, :V_Z_TOLOD, :V_Z_POZNIEJSZY,
                                    IIF(:V_KOD = :V_A_KOD, :V_A_CHWILA,
                                        IIF(:V_KOD = :V_B_KOD, :V_B_CHWILA, NULL)),
-                                   :V_KONIEC_WLASNY)
-          INTO :V_SPOZN, :V_PIERWSZY;
+                                   :V_KONIEC_WLASNY,
+                                   IIF(:V_PC_OD > :V_PO_OD OR :V_PO_OD IS NULL, :V_PC_OD, :V_PO_OD),
+                                   IIF(:V_PC_OD > :V_PO_OD OR :V_PO_OD IS NULL, :V_PC_WYNIK, :V_PO_WYNIK))
+          INTO :V_SPOZN, :V_PIERWSZY, :V_PO_NOWY, :V_ZAPYTANY;
+          IF (V_ZAPYTANY = 1) THEN
+          BEGIN
+            V_PO_OD = V_DATA + V_CZAS;
+            V_PO_WYNIK = V_PO_NOWY;
+            IF (CHAR_LENGTH(V_PC_BIEZ) <= 32000 - 48) THEN
+              V_PC_BIEZ = V_PC_BIEZ || RPAD(CAST(V_PO_OD AS VARCHAR(24)), 24)
+                          || RPAD(COALESCE(CAST(V_PO_WYNIK AS VARCHAR(24)), ''), 24);
+          END
 
           IF (V_OTWARTY = 1) THEN
           BEGIN
@@ -2080,17 +2139,22 @@ BEGIN
              point's last reading in the round. */
           V_I = 0;
           V_X_I = 0;
+          V_Y_POZ = -1;
+          V_X_POZ = -1;
           WHILE (V_I < CHAR_LENGTH(V_R_WIERSZE) OR V_X_I < CHAR_LENGTH(V_X_WIERSZE)) DO
           BEGIN
-            IF (V_I < CHAR_LENGTH(V_R_WIERSZE)) THEN
+            /* The moment of each list's next row, read once. */
+            IF (V_I < CHAR_LENGTH(V_R_WIERSZE) AND V_I <> V_Y_POZ) THEN
             BEGIN
-              V_Y_DATA = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 21 FOR 10)), '') AS DATE);
-              V_Y_CZAS = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 31 FOR 13)), '') AS TIME);
+              V_Y_DATA = CAST(NULLIF(SUBSTRING(V_R_WIERSZE FROM V_I + 21 FOR 10), '') AS DATE);
+              V_Y_CZAS = CAST(NULLIF(SUBSTRING(V_R_WIERSZE FROM V_I + 31 FOR 13), '') AS TIME);
+              V_Y_POZ = V_I;
             END
-            IF (V_X_I < CHAR_LENGTH(V_X_WIERSZE)) THEN
+            IF (V_X_I < CHAR_LENGTH(V_X_WIERSZE) AND V_X_I <> V_X_POZ) THEN
             BEGIN
-              V_X_DATA = CAST(NULLIF(TRIM(SUBSTRING(V_X_WIERSZE FROM V_X_I + 25 FOR 10)), '') AS DATE);
-              V_X_CZAS = CAST(NULLIF(TRIM(SUBSTRING(V_X_WIERSZE FROM V_X_I + 35 FOR 13)), '') AS TIME);
+              V_X_POZ = V_X_I;
+              V_X_DATA = CAST(NULLIF(SUBSTRING(V_X_WIERSZE FROM V_X_I + 25 FOR 10), '') AS DATE);
+              V_X_CZAS = CAST(NULLIF(SUBSTRING(V_X_WIERSZE FROM V_X_I + 35 FOR 13), '') AS TIME);
             END
             IF (V_I < CHAR_LENGTH(V_R_WIERSZE)
                 AND (V_X_I >= CHAR_LENGTH(V_X_WIERSZE) OR V_Y_DATA IS NULL
@@ -2102,7 +2166,7 @@ BEGIN
             BEGIN
               V_ELEMENT = CAST(SUBSTRING(V_R_WIERSZE FROM V_I + 1 FOR 6) AS INTEGER);
               STATUS = TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 7 FOR 3));
-              SPOZNIENIE = CAST(NULLIF(TRIM(SUBSTRING(V_R_WIERSZE FROM V_I + 10 FOR 11)), '') AS INTEGER);
+              SPOZNIENIE = CAST(NULLIF(SUBSTRING(V_R_WIERSZE FROM V_I + 10 FOR 11), '') AS INTEGER);
               DATA_ZDARZENIA = V_Y_DATA;
               CZAS_ZDARZENIA = V_Y_CZAS;
               V_I = V_I + 43;
@@ -2124,7 +2188,7 @@ BEGIN
             ELSE
             BEGIN
               PUNKT = CAST(SUBSTRING(V_X_WIERSZE FROM V_X_I + 1 FOR 11) AS INTEGER);
-              WIELOKROTNY = CAST(NULLIF(TRIM(SUBSTRING(V_X_WIERSZE FROM V_X_I + 12 FOR 11)), '')
+              WIELOKROTNY = CAST(NULLIF(SUBSTRING(V_X_WIERSZE FROM V_X_I + 12 FOR 11), '')
                                  AS INTEGER);
               STATUS = TRIM(SUBSTRING(V_X_WIERSZE FROM V_X_I + 23 FOR 2));
               SPOZNIENIE = 0;

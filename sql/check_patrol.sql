@@ -1708,8 +1708,8 @@ BEGIN
                    AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T' AND I.I_HARMONOGRAM > 0
         WHERE K.K_CZYTNIK = :I_CZYTNIK_NR
           AND K.K_DATAZDARZENIA BETWEEN CAST(:I_DATA_OD AS DATE) AND CAST(:I_DATA_DO AS DATE)
-          AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :I_DATA_OD AND :I_DATA_DO
           AND K.K_KODKARTY BETWEEN :V_KOD_MIN AND :V_KOD_MAX
+          AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :I_DATA_OD AND :I_DATA_DO
         /* Along the device's readings; without index statistics the server
            would start from the round points and read every device's. */
         PLAN JOIN (K ORDER KARTA_CZYTNIK_DATA, I INDEX (INFO_KOD_GRUPA))

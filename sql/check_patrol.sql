@@ -1580,7 +1580,7 @@ AS
   DECLARE VARIABLE V_W_KOLEJNOSCI SMALLINT;
   DECLARE VARIABLE V_PROSTY SMALLINT;
   DECLARE VARIABLE V_R_STAN VARCHAR(12000);
-  DECLARE VARIABLE V_R_WIERSZE VARCHAR(24000);
+  DECLARE VARIABLE V_R_WIERSZE VARCHAR(24000) = '';
   DECLARE VARIABLE V_R_KOD INTEGER;
   DECLARE VARIABLE V_R_WSK INTEGER;
   DECLARE VARIABLE V_R_DATA DATE;
@@ -1607,7 +1607,7 @@ AS
   DECLARE VARIABLE V_Y_CZAS TIME;
   DECLARE VARIABLE V_Y_POZ INTEGER;
   /* the round's readings the schedule does not name */
-  DECLARE VARIABLE V_X_WIERSZE VARCHAR(32000);
+  DECLARE VARIABLE V_X_WIERSZE VARCHAR(32000) = '';
   DECLARE VARIABLE V_X_I INTEGER;
   DECLARE VARIABLE V_X_POZ INTEGER;
   DECLARE VARIABLE V_X_DATA DATE;
@@ -1938,11 +1938,16 @@ BEGIN
            read, and whether the last reading of each had indicator 1. */
         V_W_KOLEJNOSCI = IIF(V_E_LICZBA < 0 OR V_INCYDENTY IS NULL OR V_XI IS NULL, 0, 1);
         V_PROSTY = IIF(V_E_LICZBA <= 62 AND CHAR_LENGTH(V_E_PUNKTY) = 13 * V_E_LICZBA, 1, 0);
-        V_R_STAN = V_E_STAN;
-        V_R_WIERSZE = '';
+        /* The long texts are set only where needed: an assignment costs by
+           their declared length. */
+        IF (V_PROSTY = 0) THEN
+          V_R_STAN = V_E_STAN;
+        IF (V_R_WIERSZE <> '') THEN
+          V_R_WIERSZE = '';
         V_NASTEPNY = 0;
         V_POZ = 0;
-        V_X_WIERSZE = '';
+        IF (V_X_WIERSZE <> '') THEN
+          V_X_WIERSZE = '';
         V_BLEDY = 0;
         V_OST_DATA = NULL;
         V_OST_CZAS = NULL;

@@ -3,6 +3,9 @@
 /* A device's readings over a period, and the readings inside a round. */
 CREATE INDEX KARTA_CZYTNIK_DATA ON KARTA (K_CZYTNIK, K_DATAZDARZENIA, K_CZASZDARZENIA, KARTA_ID);
 CREATE INDEX KARTA_CZYTNIK_ID ON KARTA (K_CZYTNIK, KARTA_ID);
+/* A device's readings of one point over a period: the round points' readings
+   the patrol check goes along. */
+CREATE INDEX KARTA_CZYTNIK_KOD ON KARTA (K_CZYTNIK, K_KODKARTY, K_DATAZDARZENIA);
 /* Going back from a reading on one device to the latest round start. */
 CREATE DESCENDING INDEX KARTA_CZYTNIK_DATA_DESC ON KARTA (K_CZYTNIK, K_DATAZDARZENIA, K_CZASZDARZENIA, KARTA_ID);
 /* Readings of one point by moment: hourly, loan and shift checks. */

@@ -1495,8 +1495,6 @@ AS
   DECLARE VARIABLE V_OS_DATA DATE;
   DECLARE VARIABLE V_OS_OTWARTY SMALLINT;
   DECLARE VARIABLE V_KONIEC_WLASNY TIMESTAMP;
-  DECLARE VARIABLE V_KOD_MIN INTEGER;
-  DECLARE VARIABLE V_KOD_MAX INTEGER;
   DECLARE VARIABLE V_Z_H_ID INTEGER;
   DECLARE VARIABLE V_K_WYNIK INTEGER;
   DECLARE VARIABLE V_K_DO TIMESTAMP;
@@ -1694,26 +1692,20 @@ BEGIN
     V_PROSTE = IIF(EXISTS (SELECT 1 FROM INFO I
                            WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
                              AND COALESCE(I.I_HARMONOGRAM, 0) <= 0), 0, 1);
-    /* The lowest and the highest code of those round points, which pass
-       over the other readings before their description is looked for. */
-    SELECT MIN(I.I_KODKARTY), MAX(I.I_KODKARTY) FROM INFO I
-    WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T' AND I.I_HARMONOGRAM > 0
-    INTO :V_KOD_MIN, :V_KOD_MAX;
 
     /* The device's readings of round points. */
     FOR SELECT K.K_KODKARTY, I.I_NAZWAKARTY, I.I_HARMONOGRAM, K.K_WSKAZNIK,
                K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
-        FROM KARTA K
-        JOIN INFO I ON I.I_KODKARTY = K.K_KODKARTY AND I.I_WERSJA = 1
-                   AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T' AND I.I_HARMONOGRAM > 0
-        WHERE K.K_CZYTNIK = :I_CZYTNIK_NR
-          AND K.K_DATAZDARZENIA BETWEEN CAST(:I_DATA_OD AS DATE) AND CAST(:I_DATA_DO AS DATE)
-          AND K.K_KODKARTY BETWEEN :V_KOD_MIN AND :V_KOD_MAX
+        FROM INFO I
+        JOIN KARTA K ON K.K_CZYTNIK = :I_CZYTNIK_NR AND K.K_KODKARTY = I.I_KODKARTY
+                    AND K.K_DATAZDARZENIA BETWEEN CAST(:I_DATA_OD AS DATE) AND CAST(:I_DATA_DO AS DATE)
+        WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T' AND I.I_HARMONOGRAM > 0
           AND K.K_DATAZDARZENIA + K.K_CZASZDARZENIA BETWEEN :I_DATA_OD AND :I_DATA_DO
-        /* Along the device's readings; without index statistics the server
-           would start from the round points and read every device's. */
-        PLAN JOIN (K ORDER KARTA_CZYTNIK_DATA, I INDEX (INFO_KOD_GRUPA))
-        ORDER BY K.K_CZYTNIK, K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
+        /* From the group's round points to the device's readings of each
+           over the period, rather than along all of the device's readings;
+           two descriptions of one point follow the order of their records. */
+        PLAN SORT (JOIN (I INDEX (INFO_OBCH), K INDEX (KARTA_CZYTNIK_KOD)))
+        ORDER BY K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID, I.RDB$DB_KEY
         INTO :V_KOD, :V_NAZWA, :V_NUMER, :V_WSK, :V_DATA, :V_CZAS, :V_ID
     DO
     BEGIN

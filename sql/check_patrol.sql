@@ -733,55 +733,57 @@ BEGIN
   V_TOLOD = ITOLOD;
 
   /* The comparison time (the end of the previous round) is looked for only
-     where it counts. */
-  IF (V_ZAKRES <> 1) THEN
+     where it counts. Outside every range, or without ranges, only the
+     interval counts. */
+  IF (V_ZAKRES <> 1 AND V_INTERWAL = 0) THEN
   BEGIN
-    /* Outside every range, or no ranges: only the interval counts. */
-    IF (V_INTERWAL = 1) THEN
-    BEGIN
-      SELECT FIRST 1 OPOPRZEDNI FROM POPRZEDNI_OBCHOD(:ICZASODCZYTU, :IGRUPA, :IKARTAID, :V_POPRZ_OD)
-      INTO :V_POROWNANIE;
-      IF (V_POROWNANIE IS NULL AND IPOPRZEDNI > ICZASODCZYTU - 32 AND V_POPRZ_OD IS NOT NULL) THEN
-        V_POROWNANIE = IPOPRZEDNI;
-      OPOPRZEDNI = V_POROWNANIE;
-      OZAPYTANY = 1;
-      V_MINUTY = ABS(COALESCE(V_POROWNANIE, ICZASPOROWNANIA) - ICZASODCZYTU) * 1440;
-      IF (ABS(V_MINUTY - V_ODSTEP) > V_TOLERANCJA) THEN
-        ORESULT = V_MINUTY - V_ODSTEP;
-    END
     SUSPEND;
     EXIT;
   END
 
-  /* The first round of the range occurrence is late when it starts later
-     than the range's start tolerance after the range start. */
-  V_MINUTY = (ICZASODCZYTU - V_OD) * 1440;
-  IF (V_MINUTY > V_TOLOD AND (IWCZESNIEJ >= V_OD AND IWCZESNIEJ < ICZASODCZYTU) IS NOT TRUE) THEN
+  IF ((V_ZAKRES <> 1) IS NOT TRUE) THEN
   BEGIN
-    IF (NOT EXISTS (SELECT 1 FROM ODCZYTY_PUNKTU(:IPUNKT, :IGRUPA, :V_OD, :ICZASODCZYTU)
-                    WHERE CHWILA < :ICZASODCZYTU)) THEN
+    /* The first round of the range occurrence is late when it starts later
+       than the range's start tolerance after the range start. */
+    V_MINUTY = (ICZASODCZYTU - V_OD) * 1440;
+    IF (V_MINUTY > V_TOLOD AND (IWCZESNIEJ >= V_OD AND IWCZESNIEJ < ICZASODCZYTU) IS NOT TRUE) THEN
     BEGIN
-      OPIERWSZY = 1;
-      ORESULT = V_MINUTY;
+      IF (NOT EXISTS (SELECT 1 FROM ODCZYTY_PUNKTU(:IPUNKT, :IGRUPA, :V_OD, :ICZASODCZYTU)
+                      WHERE CHWILA < :ICZASODCZYTU)) THEN
+      BEGIN
+        OPIERWSZY = 1;
+        ORESULT = V_MINUTY;
+        SUSPEND;
+        EXIT;
+      END
+    END
+
+    /* A later round of the same occurrence: the interval from the previous
+       round's end. */
+    IF (V_INTERWAL = 0 AND IPOZNIEJSZY = 0 AND IKONIEC >= V_OD AND IKONIEC <= ICZASODCZYTU
+        AND IKONIEC > ICZASODCZYTU - 32) THEN
+    BEGIN
       SUSPEND;
       EXIT;
     END
   END
 
-  /* A later round of the same occurrence: the interval from the previous
-     round's end. */
-  IF (V_INTERWAL = 0 AND IPOZNIEJSZY = 0 AND IKONIEC >= V_OD AND IKONIEC <= ICZASODCZYTU
-      AND IKONIEC > ICZASODCZYTU - 32) THEN
-  BEGIN
-    SUSPEND;
-    EXIT;
-  END
   SELECT FIRST 1 OPOPRZEDNI FROM POPRZEDNI_OBCHOD(:ICZASODCZYTU, :IGRUPA, :IKARTAID, :V_POPRZ_OD)
   INTO :V_POROWNANIE;
   IF (V_POROWNANIE IS NULL AND IPOPRZEDNI > ICZASODCZYTU - 32 AND V_POPRZ_OD IS NOT NULL) THEN
     V_POROWNANIE = IPOPRZEDNI;
   OPOPRZEDNI = V_POROWNANIE;
   OZAPYTANY = 1;
+
+  IF (V_ZAKRES <> 1) THEN
+  BEGIN
+    V_MINUTY = ABS(COALESCE(V_POROWNANIE, ICZASPOROWNANIA) - ICZASODCZYTU) * 1440;
+    IF (ABS(V_MINUTY - V_ODSTEP) > V_TOLERANCJA) THEN
+      ORESULT = V_MINUTY - V_ODSTEP;
+    SUSPEND;
+    EXIT;
+  END
+
   V_POROWNANIE = COALESCE(V_POROWNANIE, ICZASPOROWNANIA);
   V_ZAKRES_POR = 0;
   IF (V_POROWNANIE >= V_OD AND V_POROWNANIE <= ICZASODCZYTU AND IPOZNIEJSZY = 0) THEN

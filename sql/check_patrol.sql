@@ -737,7 +737,6 @@ BEGIN
      interval counts. */
   IF (V_ZAKRES <> 1 AND V_INTERWAL = 0) THEN
   BEGIN
-    SUSPEND;
     EXIT;
   END
 
@@ -753,7 +752,6 @@ BEGIN
       BEGIN
         OPIERWSZY = 1;
         ORESULT = V_MINUTY;
-        SUSPEND;
         EXIT;
       END
     END
@@ -763,7 +761,6 @@ BEGIN
     IF (V_INTERWAL = 0 AND IPOZNIEJSZY = 0 AND IKONIEC >= V_OD AND IKONIEC <= ICZASODCZYTU
         AND IKONIEC > ICZASODCZYTU - 32) THEN
     BEGIN
-      SUSPEND;
       EXIT;
     END
   END
@@ -780,7 +777,6 @@ BEGIN
     V_MINUTY = ABS(COALESCE(V_POROWNANIE, ICZASPOROWNANIA) - ICZASODCZYTU) * 1440;
     IF (ABS(V_MINUTY - V_ODSTEP) > V_TOLERANCJA) THEN
       ORESULT = V_MINUTY - V_ODSTEP;
-    SUSPEND;
     EXIT;
   END
 
@@ -802,7 +798,6 @@ BEGIN
       IF (ABS(V_MINUTY - V_ODSTEP) > V_TOLERANCJA) THEN
         ORESULT = V_MINUTY - V_ODSTEP;
     END
-    SUSPEND;
     EXIT;
   END
 
@@ -811,7 +806,6 @@ BEGIN
   OPIERWSZY = 1;
   IF (V_MINUTY > V_TOLOD) THEN
     ORESULT = V_MINUTY;
-  SUSPEND;
 END^
 
 /* Lateness of a round start (see PSPOZNIENIE_ZAKRESU), the range occurrence
@@ -833,14 +827,15 @@ AS
   DECLARE VARIABLE V_ZAKRES INTEGER;
   DECLARE VARIABLE V_OD TIMESTAMP;
   DECLARE VARIABLE V_TOLOD INTEGER;
+  DECLARE VARIABLE V_POROWNANIE TIMESTAMP;
+  DECLARE VARIABLE V_ZAPYTANY SMALLINT;
 BEGIN
   SELECT ORESULT, ODATAOD, OTOLOD FROM ODCZYTWZAKRESIE(:ICZASODCZYTU, :IHARM)
   INTO :V_ZAKRES, :V_OD, :V_TOLOD;
-  SELECT ORESULT, OPIERWSZY
-  FROM PSPOZNIENIE_ZAKRESU(:ICZASPOROWNANIA, :ICZASODCZYTU, :IHARM, :IHARMNR,
-                           :IHARMCZASPOMIEDZY, :IHARMTOLERANCJA, :IPUNKT, :IGRUPA, :IKARTAID,
-                           :V_ZAKRES, :V_OD, :V_TOLOD, NULL, NULL, NULL)
-  INTO :ORESULT, :OPIERWSZY;
+  EXECUTE PROCEDURE PSPOZNIENIE_ZAKRESU(:ICZASPOROWNANIA, :ICZASODCZYTU, :IHARM, :IHARMNR,
+                                       :IHARMCZASPOMIEDZY, :IHARMTOLERANCJA, :IPUNKT, :IGRUPA,
+                                       :IKARTAID, :V_ZAKRES, :V_OD, :V_TOLOD, NULL, NULL, NULL)
+  RETURNING_VALUES :ORESULT, :OPIERWSZY, :V_POROWNANIE, :V_ZAPYTANY;
   SUSPEND;
 END^
 
@@ -876,7 +871,6 @@ BEGIN
         ORESULT = V_MINUTY;
     END
   END
-  SUSPEND;
 END^
 
 /* The end of a round's last range occurrence (see PZAKONCZENIE_ZAKRESU),
@@ -895,8 +889,8 @@ AS
 BEGIN
   SELECT ORESULT, ODATADO, OTOLDO FROM ODCZYTWZAKRESIE(:ICZASODCZYTU, :IHARM)
   INTO :V_ZAKRES, :V_DO, :V_TOLDO;
-  SELECT ORESULT FROM PZAKONCZENIE_ZAKRESU(:ICZASODCZYTU, :IPUNKT, :IGRUPA, :V_ZAKRES, :V_DO, :V_TOLDO)
-  INTO :ORESULT;
+  EXECUTE PROCEDURE PZAKONCZENIE_ZAKRESU(:ICZASODCZYTU, :IPUNKT, :IGRUPA, :V_ZAKRES, :V_DO, :V_TOLDO)
+  RETURNING_VALUES :ORESULT;
   SUSPEND;
 END^
 
@@ -1653,13 +1647,34 @@ BEGIN
     WHERE GS_CZYTNIK = :I_CZYTNIK_NR
     ORDER BY GRUPSZCZ_ID
     INTO :V_GRUPA, :V_NAZWA_CZYTNIKA;
-    V_TOL_DOMYSLNA = 0;
-    SELECT COALESCE(G_DOMYSLNA_TOLERANCJA, 0) FROM GRUPA WHERE GRUPA_ID = :V_GRUPA
-    INTO :V_TOL_DOMYSLNA;
     IF (V_GRUPA IS DISTINCT FROM V_ZC_GRUPA) THEN
     BEGIN
       V_ZC_POPRZ = '';
       V_PC_POPRZ = '';
+      /* What the group's settings and points tell, the same for each of its
+         devices, which come one after another. */
+      V_TOL_DOMYSLNA = 0;
+      SELECT COALESCE(G_DOMYSLNA_TOLERANCJA, 0) FROM GRUPA WHERE GRUPA_ID = :V_GRUPA
+      INTO :V_TOL_DOMYSLNA;
+      SELECT OKODY FROM INCYDENTY_GRUPY(:V_GRUPA) INTO :V_INCYDENTY;
+      /* The incident points whose readings inside a round ODCZYTY_OBCE_OBCHODU
+         marks "XI", "|code|code|"; NULL when there are too many for the text. */
+      V_XI = '|';
+      FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
+          WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND TRIM(I.I_INCYDENT) = 'T'
+            AND I.I_KODKARTY >= 32
+          INTO :V_KOD
+      DO
+        IF (CHAR_LENGTH(V_XI) < 7980) THEN
+          V_XI = V_XI || V_KOD || '|';
+        ELSE
+          V_XI = NULL;
+      /* The readings below hold every round-point reading of the device that
+         POPRZEDNI_OBCHOD looks at only when every round point of the group
+         names a schedule. */
+      V_PROSTE = IIF(EXISTS (SELECT 1 FROM INFO I
+                             WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
+                               AND COALESCE(I.I_HARMONOGRAM, 0) <= 0), 0, 1);
     END
     ELSE
     BEGIN
@@ -1675,26 +1690,6 @@ BEGIN
     V_PI = 0;
     V_PC_OD = NULL;
     V_PO_OD = NULL;
-    SELECT OKODY FROM INCYDENTY_GRUPY(:V_GRUPA) INTO :V_INCYDENTY;
-    /* The incident points whose readings inside a round ODCZYTY_OBCE_OBCHODU
-       marks "XI", "|code|code|"; NULL when there are too many for the text. */
-    V_XI = '|';
-    FOR SELECT DISTINCT I.I_KODKARTY FROM INFO I
-        WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND TRIM(I.I_INCYDENT) = 'T'
-          AND I.I_KODKARTY >= 32
-        INTO :V_KOD
-    DO
-      IF (CHAR_LENGTH(V_XI) < 7980) THEN
-        V_XI = V_XI || V_KOD || '|';
-      ELSE
-        V_XI = NULL;
-    /* The readings below hold every round-point reading of the device that
-       POPRZEDNI_OBCHOD looks at only when every round point of the group
-       names a schedule. */
-    V_PROSTE = IIF(EXISTS (SELECT 1 FROM INFO I
-                           WHERE I.I_WERSJA = 1 AND I.I_GRUPA = :V_GRUPA AND I.I_OBCHODOWY = 'T'
-                             AND COALESCE(I.I_HARMONOGRAM, 0) <= 0), 0, 1);
-
     /* The device's readings of round points. */
     FOR SELECT K.K_KODKARTY, I.I_NAZWAKARTY, I.I_HARMONOGRAM, K.K_WSKAZNIK,
                K.K_DATAZDARZENIA, K.K_CZASZDARZENIA, K.KARTA_ID
@@ -1718,11 +1713,10 @@ BEGIN
       BEGIN
         V_KONIEC_CZEKA = 0;
         V_WCZESNIEJ = 0;
-        IF ((V_WSK = 0 AND V_KOD = PUNKT AND V_K_WYNIK = 1 AND V_DATA + V_CZAS <= V_K_DO) IS NOT TRUE) THEN
-          SELECT ORESULT
-          FROM PZAKONCZENIE_ZAKRESU(:DATA_ZDARZENIA + :CZAS_ZDARZENIA, :PUNKT, :V_GRUPA, :V_K_WYNIK,
-                                    :V_K_DO, :V_K_TOLDO)
-          INTO :V_WCZESNIEJ;
+        IF (V_K_WYNIK = 1 AND (V_WSK = 0 AND V_KOD = PUNKT AND V_DATA + V_CZAS <= V_K_DO) IS NOT TRUE) THEN
+          EXECUTE PROCEDURE PZAKONCZENIE_ZAKRESU(:DATA_ZDARZENIA + :CZAS_ZDARZENIA, :PUNKT, :V_GRUPA,
+                                                 :V_K_WYNIK, :V_K_DO, :V_K_TOLDO)
+          RETURNING_VALUES :V_WCZESNIEJ;
         STATUS = CAST(V_WCZESNIEJ AS VARCHAR(20));
         IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
         BEGIN
@@ -1813,25 +1807,35 @@ BEGIN
                           || COALESCE(LPAD(V_Z_TOLER, 2), '  ')
                           || COALESCE(LPAD(V_Z_POZNIEJSZY, 2), '  ');
           END
-          /* The previous device's latest answer of POPRZEDNI_OBCHOD before the
-             start (see V_PC_POPRZ), or the device's own, whichever is later. */
-          WHILE (V_PI < CHAR_LENGTH(V_PC_POPRZ)
-                 AND CAST(SUBSTRING(V_PC_POPRZ FROM V_PI + 1 FOR 24) AS TIMESTAMP) < V_DATA + V_CZAS) DO
+          /* Outside every range only a schedule's interval gives a start
+             lateness (see PSPOZNIENIE_ZAKRESU). */
+          IF (V_Z_WYNIK <> 1 AND (V_NUMER > 16 AND V_H_ODSTEP <> 0) IS NOT TRUE) THEN
           BEGIN
-            V_PC_OD = CAST(SUBSTRING(V_PC_POPRZ FROM V_PI + 1 FOR 24) AS TIMESTAMP);
-            V_PC_WYNIK = CAST(NULLIF(SUBSTRING(V_PC_POPRZ FROM V_PI + 25 FOR 24), '') AS TIMESTAMP);
-            V_PI = V_PI + 48;
+            V_SPOZN = 0;
+            V_PIERWSZY = 0;
+            V_ZAPYTANY = 0;
           END
-          SELECT ORESULT, OPIERWSZY, OPOPRZEDNI, OZAPYTANY
-          FROM PSPOZNIENIE_ZAKRESU(:I_DATA_OD, :V_DATA + :V_CZAS, :V_H_ID, :V_NUMER, :V_H_ODSTEP,
-                                   IIF(:V_NUMER > 16, :V_H_TOL, :V_TOL_DOMYSLNA), :V_KOD, :V_GRUPA,
-                                   :V_ID, :V_Z_WYNIK, :V_Z_OD, :V_Z_TOLOD, :V_Z_POZNIEJSZY,
-                                   IIF(:V_KOD = :V_A_KOD, :V_A_CHWILA,
-                                       IIF(:V_KOD = :V_B_KOD, :V_B_CHWILA, NULL)),
-                                   :V_KONIEC_WLASNY,
-                                   IIF(:V_PC_OD > :V_PO_OD OR :V_PO_OD IS NULL, :V_PC_OD, :V_PO_OD),
-                                   IIF(:V_PC_OD > :V_PO_OD OR :V_PO_OD IS NULL, :V_PC_WYNIK, :V_PO_WYNIK))
-          INTO :V_SPOZN, :V_PIERWSZY, :V_PO_NOWY, :V_ZAPYTANY;
+          ELSE
+          BEGIN
+            /* The previous device's latest answer of POPRZEDNI_OBCHOD before the
+               start (see V_PC_POPRZ), or the device's own, whichever is later. */
+            WHILE (V_PI < CHAR_LENGTH(V_PC_POPRZ)
+                   AND CAST(SUBSTRING(V_PC_POPRZ FROM V_PI + 1 FOR 24) AS TIMESTAMP) < V_DATA + V_CZAS) DO
+            BEGIN
+              V_PC_OD = CAST(SUBSTRING(V_PC_POPRZ FROM V_PI + 1 FOR 24) AS TIMESTAMP);
+              V_PC_WYNIK = CAST(NULLIF(SUBSTRING(V_PC_POPRZ FROM V_PI + 25 FOR 24), '') AS TIMESTAMP);
+              V_PI = V_PI + 48;
+            END
+            EXECUTE PROCEDURE PSPOZNIENIE_ZAKRESU(
+                :I_DATA_OD, :V_DATA + :V_CZAS, :V_H_ID, :V_NUMER, :V_H_ODSTEP,
+                IIF(:V_NUMER > 16, :V_H_TOL, :V_TOL_DOMYSLNA), :V_KOD, :V_GRUPA,
+                :V_ID, :V_Z_WYNIK, :V_Z_OD, :V_Z_TOLOD, :V_Z_POZNIEJSZY,
+                IIF(:V_KOD = :V_A_KOD, :V_A_CHWILA, IIF(:V_KOD = :V_B_KOD, :V_B_CHWILA, NULL)),
+                :V_KONIEC_WLASNY,
+                IIF(:V_PC_OD > :V_PO_OD OR :V_PO_OD IS NULL, :V_PC_OD, :V_PO_OD),
+                IIF(:V_PC_OD > :V_PO_OD OR :V_PO_OD IS NULL, :V_PC_WYNIK, :V_PO_WYNIK))
+            RETURNING_VALUES :V_SPOZN, :V_PIERWSZY, :V_PO_NOWY, :V_ZAPYTANY;
+          END
           IF (V_ZAPYTANY = 1) THEN
           BEGIN
             V_PO_OD = V_DATA + V_CZAS;
@@ -2370,10 +2374,11 @@ BEGIN
 
     IF (V_KONIEC_CZEKA = 1) THEN
     BEGIN
-      SELECT ORESULT
-      FROM PZAKONCZENIE_ZAKRESU(:DATA_ZDARZENIA + :CZAS_ZDARZENIA, :PUNKT, :V_GRUPA, :V_K_WYNIK,
-                                :V_K_DO, :V_K_TOLDO)
-      INTO :V_WCZESNIEJ;
+      V_WCZESNIEJ = 0;
+      IF (V_K_WYNIK = 1) THEN
+        EXECUTE PROCEDURE PZAKONCZENIE_ZAKRESU(:DATA_ZDARZENIA + :CZAS_ZDARZENIA, :PUNKT, :V_GRUPA,
+                                               :V_K_WYNIK, :V_K_DO, :V_K_TOLDO)
+        RETURNING_VALUES :V_WCZESNIEJ;
       STATUS = CAST(V_WCZESNIEJ AS VARCHAR(20));
       IF (HARM_NR <= 0 OR NR_HARMONOGR = HARM_NR) THEN
       BEGIN

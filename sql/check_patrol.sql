@@ -1651,8 +1651,9 @@ BEGIN
     BEGIN
       V_ZC_POPRZ = '';
       V_PC_POPRZ = '';
-      /* What the group's settings and points tell, the same for each of its
-         devices, which come one after another. */
+      /* What the group's settings and points tell holds for each of its
+         devices: read again only when the device before was of another
+         group. */
       V_TOL_DOMYSLNA = 0;
       SELECT COALESCE(G_DOMYSLNA_TOLERANCJA, 0) FROM GRUPA WHERE GRUPA_ID = :V_GRUPA
       INTO :V_TOL_DOMYSLNA;
